@@ -1,0 +1,4 @@
+// Shape 0: the textured cube, corners at +-1, one flat normal per face.
+#pragma once
+
+void DrawTexturedCube();

@@ -1,0 +1,48 @@
+// Test ground for GL code: one real OpenGL context per test process (SDL's
+// offscreen driver on Mesa), the scene state reset before each test, and
+// small helpers to read back matrices, feedback geometry and pixels.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+constexpr int TestSurfaceSize = 256;
+
+using Mat4 = std::array<double, 16>;  // column-major, as OpenGL keeps it
+
+Mat4 Identity();
+Mat4 Multiply(const Mat4& A, const Mat4& B);
+Mat4 Translation(double X, double Y, double Z);
+Mat4 Rotation(double Degrees, double X, double Y, double Z);
+Mat4 Perspective(double FovY, double Aspect, double Near, double Far);
+Mat4 ReadMatrix(GLenum Which);
+void ExpectMatrixNear(const Mat4& Expected, const Mat4& Actual, double Tolerance = 1e-5);
+
+struct FeedbackVertex {
+  double X, Y, Z;     // window coordinates
+  double R, G, B, A;  // colour after lighting
+  double S, T;        // texture coordinates
+};
+
+// Every polygon GL produced for what Draw issued, in GL_3D_COLOR_TEXTURE form.
+std::vector<std::vector<FeedbackVertex>> CaptureFeedback(const std::function<void()>& Draw);
+
+// The object-space point that the current matrices and viewport put at a
+// feedback vertex, under ModelView.
+std::array<double, 3> UnprojectVertex(const FeedbackVertex& V, const Mat4& ModelView);
+
+// Number of pixels of the colour buffer that are not black.
+int CountLitPixels();
+
+// Puts the scene state back to its load-time values.
+void ResetSceneState();
+
+class GLTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+};
