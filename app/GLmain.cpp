@@ -1,0 +1,79 @@
+// The main window's handlers: the rendering context at creation and
+// destruction, painting, resizing and the idle-driven render loop.
+#include "app/GLmain.h"
+
+#include "app/GLmain_form.h"
+#include "platform/application.h"
+#include "platform/message.h"
+#include "scene/frame.h"
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+// Lives for the whole process; the colour depth is written on the first
+// ApplyPixelFormat only.
+PixelFormatDescriptor PixelFormatRequest = {
+    .Version = 1,
+    .Flags = PixelFormatDrawToWindow | PixelFormatSupportOpenGL | PixelFormatDoubleBuffer,
+    .PixelType = PixelTypeRGBA,
+    .ColorBits = 0,
+    .DepthBits = 16,
+    .LayerType = MainPlane,
+};
+bool PixelFormatRequestFilled = false;
+
+}  // namespace
+
+TFormMain::TFormMain(TComponent* Owner) : TForm(Owner, FormMainDescription, this) {
+  Application->OnIdle = [this](TObject* Sender, bool& Done) { ApplicationIdle(Sender, Done); };
+}
+
+bool TFormMain::ApplyPixelFormat(std::uint8_t ColorBits) {
+  if (!PixelFormatRequestFilled) {
+    PixelFormatRequest.ColorBits = ColorBits;
+    PixelFormatRequestFilled = true;
+  }
+  const int Format = ChoosePixelFormat(WindowDC, PixelFormatRequest);
+  if (Format == 0) {
+    ShowMessageBox("ChoosePixelFormat failed", "Error");
+    return false;
+  }
+  if (!SetPixelFormat(WindowDC, Format, PixelFormatRequest)) {
+    ShowMessageBox("SetPixelFormat failed", "Error");
+    return false;
+  }
+  return true;
+}
+
+void TFormMain::FormCreate(TObject*) {
+  WindowDC = GetDC(Handle());
+  ApplyPixelFormat(24);
+  GLContext = CreateGLContext(WindowDC);
+  if (GLContext == nullptr) ShowMessage("CreateContext failed.");
+  if (!MakeGLContextCurrent(WindowDC, GLContext)) ShowMessage("MakeCurrent failed.");
+}
+
+void TFormMain::FormDestroy(TObject*) {
+  MakeGLContextCurrent(nullptr, nullptr);
+  DeleteGLContext(GLContext);
+}
+
+void TFormMain::FormKeyDown(TObject*, std::uint16_t&, TShiftState) {}
+
+void TFormMain::FormPaint(TObject*) {
+  // No swap: the picture goes to the back buffer, and the paint request
+  // advances the scene by one step.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  DrawScene();
+}
+
+void TFormMain::FormResize(TObject*) { ResizeScene(ClientWidth(), ClientHeight()); }
+
+void TFormMain::ApplicationIdle(TObject*, bool& Done) {
+  if (!FormMain->Active()) return;
+  Done = false;
+  RenderFrame();
+  SwapBuffers(WindowDC);
+}

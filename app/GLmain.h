@@ -1,0 +1,33 @@
+// The main window: its OpenGL binding, its event handlers and the idle
+// handler that draws a frame whenever the application has nothing else to do.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+#include "platform/form.h"
+#include "platform/gl_binding.h"
+
+class TBitmap;
+
+class TFormMain : public TForm {
+ public:
+  explicit TFormMain(TComponent* Owner);
+
+  DeviceContextHandle WindowDC = nullptr;
+  GLContextHandle GLContext = nullptr;
+  TBitmap* TextureBitmap = nullptr;
+  GLuint TextureName = 0;
+
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void FormPaint(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void ApplicationIdle(TObject* Sender, bool& Done);
+
+  bool ApplyPixelFormat(std::uint8_t ColorBits);
+};
+
+extern TFormMain* FormMain;

@@ -1,0 +1,159 @@
+// The application object and its loop on SDL: every event takes one road,
+// through Dispatch, to the form it is for.
+#include "platform/application.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/form_notices.h"
+#include "platform/message.h"
+#include "platform/native_window.h"
+
+TForm* FormOfWindowID(Uint32 WindowID);
+
+namespace {
+
+TApplication TheApplication;
+
+// Drivers that draw nowhere a user can see.
+bool IsHeadlessDriver(const std::string& Name) {
+  return Name == "offscreen" || Name == "dummy" || Name == "evdev";
+}
+
+// Starts SDL's video on the first display driver that opens. SDL would fall
+// back to its invisible offscreen driver on its own; a viewer nobody can see
+// would then wait for the focus for ever. A driver asked for explicitly
+// (SDL_VIDEODRIVER) is taken as it is.
+bool StartVideo(std::string& Tried) {
+  const char* Requested = std::getenv("SDL_VIDEODRIVER");
+  if (Requested != nullptr && *Requested != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    Tried = std::string(Requested) + ": " + SDL_GetError();
+    return false;
+  }
+  for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I) {
+    const std::string Name = SDL_GetVideoDriver(I);
+    if (IsHeadlessDriver(Name)) continue;
+    if (!Tried.empty()) Tried += "; ";
+    if (Name == "wayland" && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      Tried += "wayland: WAYLAND_DISPLAY is not set";
+      continue;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    Tried += Name + ": " + SDL_GetError();
+  }
+  return false;
+}
+
+void Dispatch(const SDL_Event& Event) {
+  if (Event.type == SDL_QUIT) {
+    if (Application->MainForm() != nullptr) Application->MainForm()->Close();
+    else Application->Terminate();
+    return;
+  }
+  Uint32 WindowID = 0;
+  if (Event.type == SDL_WINDOWEVENT) WindowID = Event.window.windowID;
+  else if (Event.type == SDL_KEYDOWN) WindowID = Event.key.windowID;
+  else return;
+  TForm* Form = FormOfWindowID(WindowID);
+  if (Form == nullptr) return;
+
+  if (Event.type == SDL_KEYDOWN) {
+    // Auto-repeats come as key-downs too; each one acts.
+    FormNotices::KeyDown(*Form, VirtualKeyFromSDL(Event.key.keysym.sym), ShiftStateFromSDL(Event.key.keysym.mod));
+    return;
+  }
+  FormNotices::FitFrame(*Form);
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      FormNotices::Resized(*Form);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      FormNotices::Paint(*Form);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      FormNotices::Focus(*Form, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      FormNotices::Focus(*Form, false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      FormNotices::Minimized(*Form, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      FormNotices::Minimized(*Form, false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Form->Close();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+TApplication* Application = &TheApplication;
+
+void ShowHandlerException(const char* What) { Application->ShowException(std::runtime_error(What)); }
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() { DestroyForms(); }
+
+void TApplication::Initialize() {
+  if (VideoStarted_) return;
+  std::string Tried;
+  if (!StartVideo(Tried)) {
+    std::fprintf(stderr, "%s: cannot open a display (tried %s)\n", ApplicationTitle().c_str(),
+                 Tried.empty() ? "no display driver" : Tried.c_str());
+    SDL_Quit();
+    std::exit(1);
+  }
+  VideoStarted_ = true;
+}
+
+void TApplication::Adopt(TForm* Form) {
+  Forms_.push_back(Form);
+  FormNotices::Created(*Form);
+  if (MainForm_ == nullptr) MainForm_ = Form;
+}
+
+void TApplication::Run() {
+  if (MainForm_ == nullptr) return;
+  FormNotices::Show(*MainForm_);
+  SDL_Event Event;
+  while (!Terminated_) {
+    if (SDL_PollEvent(&Event)) {
+      Dispatch(Event);
+      continue;
+    }
+    bool Done = true;
+    if (OnIdle) CallGuarded([&] { OnIdle(this, Done); });
+    // Done left true: nothing more to do until the next message arrives.
+    if (Done && !Terminated_ && SDL_WaitEvent(&Event)) Dispatch(Event);
+  }
+  DestroyForms();
+}
+
+void TApplication::Terminate() { Terminated_ = true; }
+
+void TApplication::ShowException(const std::exception& E) { ShowMessageBox(E.what(), ApplicationTitle()); }
+
+void TApplication::DestroyForms() {
+  while (!Forms_.empty()) {
+    TForm* Form = Forms_.back();
+    Forms_.pop_back();
+    if (Form == MainForm_) MainForm_ = nullptr;
+    delete Form;
+  }
+  if (VideoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    VideoStarted_ = false;
+  }
+}

@@ -1,0 +1,145 @@
+// Forms on SDL windows.
+#include "platform/form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/form_notices.h"
+#include "platform/native_window.h"
+
+namespace {
+
+constexpr const char* FormDataKey = "glshapes.form";
+
+SDL_Window* MakeWindow(const char* Title, int X, int Y, int W, int H, Uint32 Flags) {
+  return SDL_CreateWindow(Title, X, Y, std::max(W, 1), std::max(H, 1), Flags);
+}
+
+}  // namespace
+
+bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags) {
+  int X = 0, Y = 0, W = 0, H = 0;
+  SDL_GetWindowPosition(Native.Window, &X, &Y);
+  SDL_GetWindowSize(Native.Window, &W, &H);
+  SDL_Window* Replacement = MakeWindow(SDL_GetWindowTitle(Native.Window), X, Y, W, H, Flags);
+  if (Replacement == nullptr) return false;
+  SDL_DestroyWindow(Native.Window);
+  Native.Window = Replacement;
+  Native.Flags = Flags;
+  SDL_SetWindowData(Replacement, FormDataKey, Native.Form);
+  return true;
+}
+
+TForm* FormOfWindowID(Uint32 WindowID) {
+  SDL_Window* Window = SDL_GetWindowFromID(WindowID);
+  return Window != nullptr ? static_cast<TForm*>(SDL_GetWindowData(Window, FormDataKey)) : nullptr;
+}
+
+TForm::TForm(TComponent* Owner, const FormProperties& Properties)
+    : TComponent(Owner), Native_(new NativeWindow), Properties_(Properties) {
+  Native_->Form = this;
+  Native_->DC.Window = Native_;
+  Native_->Flags = SDL_WINDOW_HIDDEN | (Properties.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
+  Native_->Window = MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Properties.Width,
+                               Properties.Height, Native_->Flags);
+  if (Native_->Window == nullptr) {
+    const std::string Why = SDL_GetError();
+    delete Native_;
+    throw std::runtime_error("cannot create a window: " + Why);
+  }
+  SDL_SetWindowData(Native_->Window, FormDataKey, this);
+}
+
+TForm::~TForm() {
+  FormNotices::Destroy(*this);
+  SDL_DestroyWindow(Native_->Window);
+  delete Native_;
+}
+
+int TForm::ClientWidth() const {
+  int W = 0;
+  SDL_GetWindowSize(Native_->Window, &W, nullptr);
+  return W;
+}
+
+int TForm::ClientHeight() const {
+  int H = 0;
+  SDL_GetWindowSize(Native_->Window, nullptr, &H);
+  return H;
+}
+
+bool TForm::Active() const { return Stage_ == Stage::Created && Visible_ && Focused_ && !Minimized_; }
+
+void TForm::Close() {
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    SDL_HideWindow(Native_->Window);
+    Visible_ = false;
+  }
+}
+
+void FormNotices::Created(TForm& Form) {
+  if (Form.Stage_ != TForm::Stage::Constructed) return;
+  Form.Stage_ = TForm::Stage::Created;
+  if (Form.OnCreate) CallGuarded([&] { Form.OnCreate(&Form); });
+}
+
+void FormNotices::Show(TForm& Form) {
+  SDL_Window* Window = Form.Native_->Window;
+  SDL_ShowWindow(Window);
+  Form.Visible_ = true;
+  Form.Minimized_ = false;
+  FitFrame(Form);
+  // SDL sends no size notice for the first showing; the window system the
+  // form was written for does, and the first paint follows it.
+  Resized(Form);
+  Paint(Form);
+}
+
+void FormNotices::FitFrame(TForm& Form) {
+  if (Form.FrameFitted_ || !Form.Visible_) return;
+  // The stored geometry is the outer frame: once the window manager tells
+  // its frame (_NET_FRAME_EXTENTS, which may come after the window maps),
+  // the client area is what remains. With no frame it is the whole size.
+  SDL_Window* Window = Form.Native_->Window;
+  int Top = 0, Left = 0, Bottom = 0, Right = 0;
+  if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0 || (Top | Left | Bottom | Right) == 0)
+    return;
+  Form.FrameFitted_ = true;
+  const FormProperties& P = Form.Properties_;
+  SDL_SetWindowSize(Window, std::max(P.Width - Left - Right, 1), std::max(P.Height - Top - Bottom, 1));
+  SDL_SetWindowPosition(Window, P.Left + Left, P.Top + Top);
+}
+
+void FormNotices::Resized(TForm& Form) {
+  const int W = Form.ClientWidth(), H = Form.ClientHeight();
+  if (W == Form.NotifiedWidth_ && H == Form.NotifiedHeight_) return;
+  Form.NotifiedWidth_ = W;
+  Form.NotifiedHeight_ = H;
+  if (Form.Stage_ == TForm::Stage::Created && Form.OnResize) CallGuarded([&] { Form.OnResize(&Form); });
+}
+
+void FormNotices::Paint(TForm& Form) {
+  if (Form.Stage_ == TForm::Stage::Created && Form.Visible_ && Form.OnPaint)
+    CallGuarded([&] { Form.OnPaint(&Form); });
+}
+
+void FormNotices::KeyDown(TForm& Form, std::uint16_t Key, TShiftState Shift) {
+  if (Form.Stage_ == TForm::Stage::Created && Form.OnKeyDown)
+    CallGuarded([&] { Form.OnKeyDown(&Form, Key, Shift); });
+}
+
+void FormNotices::Focus(TForm& Form, bool Focused) { Form.Focused_ = Focused; }
+
+void FormNotices::Minimized(TForm& Form, bool Minimized) { Form.Minimized_ = Minimized; }
+
+void FormNotices::Destroy(TForm& Form) {
+  if (Form.Stage_ == TForm::Stage::Destroyed) return;
+  const bool WasCreated = Form.Stage_ == TForm::Stage::Created;
+  SDL_HideWindow(Form.Native_->Window);
+  Form.Visible_ = false;
+  Form.Stage_ = TForm::Stage::Destroyed;
+  if (WasCreated && Form.OnDestroy) CallGuarded([&] { Form.OnDestroy(&Form); });
+}

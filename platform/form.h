@@ -1,0 +1,92 @@
+// A top-level window with its stored properties and its events. The window
+// exists, hidden, from construction on; events reach the handlers that the
+// form's description wires, only between creation and destruction.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/object.h"
+
+struct NativeWindow;
+using WindowHandle = NativeWindow*;
+
+// The stored properties of a form. The geometry is the outer frame.
+struct FormProperties {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::string Caption;
+  bool Sizeable = true;
+};
+
+using NotifyEvent = std::function<void(TObject* Sender)>;
+using KeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+
+// A form's description: its properties and which methods handle its events.
+template <class T>
+struct FormDescription {
+  FormProperties Properties;
+  void (T::*OnCreate)(TObject*) = nullptr;
+  void (T::*OnDestroy)(TObject*) = nullptr;
+  void (T::*OnKeyDown)(TObject*, std::uint16_t&, TShiftState) = nullptr;
+  void (T::*OnPaint)(TObject*) = nullptr;
+  void (T::*OnResize)(TObject*) = nullptr;
+};
+
+class TApplication;
+
+class TForm : public TComponent {
+ public:
+  // Applies the description; Self is the derived form whose methods it wires.
+  template <class T>
+  TForm(TComponent* Owner, const FormDescription<T>& Description, T* Self) : TForm(Owner, Description.Properties) {
+    auto Bind = [Self](void (T::*Method)(TObject*)) -> NotifyEvent {
+      if (Method == nullptr) return {};
+      return [Self, Method](TObject* Sender) { (Self->*Method)(Sender); };
+    };
+    OnCreate = Bind(Description.OnCreate);
+    OnDestroy = Bind(Description.OnDestroy);
+    OnPaint = Bind(Description.OnPaint);
+    OnResize = Bind(Description.OnResize);
+    if (Description.OnKeyDown != nullptr)
+      OnKeyDown = [Self, Method = Description.OnKeyDown](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+        (Self->*Method)(Sender, Key, Shift);
+      };
+  }
+  TForm(TComponent* Owner, const FormProperties& Properties);
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  WindowHandle Handle() const { return Native_; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The form is the active window: shown, not minimised, with the focus.
+  bool Active() const;
+  // Asks the form to close; closing the main form ends the application.
+  void Close();
+
+  NotifyEvent OnCreate;
+  NotifyEvent OnDestroy;
+  KeyEvent OnKeyDown;
+  NotifyEvent OnPaint;
+  NotifyEvent OnResize;
+
+ private:
+  friend class TApplication;
+  friend struct FormNotices;
+
+  NativeWindow* Native_;
+  enum class Stage { Constructed, Created, Destroyed } Stage_ = Stage::Constructed;
+  bool Visible_ = false;
+  bool Focused_ = false;
+  bool Minimized_ = false;
+  bool FrameFitted_ = false;
+  int NotifiedWidth_ = -1;
+  int NotifiedHeight_ = -1;
+  FormProperties Properties_;
+};

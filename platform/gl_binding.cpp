@@ -1,0 +1,78 @@
+// The GL binding on SDL. SDL fixes a window's GL visual when the window is
+// made, so setting the pixel format re-creates the (still hidden) window
+// with the requested attributes.
+#include "platform/gl_binding.h"
+
+#include "platform/native_window.h"
+
+namespace {
+
+// Never destroyed: forms may still be released while the process exits.
+GLBinding& RealBinding = *new GLBinding;
+GLBinding* Installed = nullptr;
+
+}  // namespace
+
+void InstallGLBinding(GLBinding* Binding) { Installed = Binding; }
+
+GLBinding& CurrentGLBinding() { return Installed != nullptr ? *Installed : RealBinding; }
+
+DeviceContextHandle GLBinding::GetDC(WindowHandle Window) {
+  return Window != nullptr ? &Window->DC : nullptr;
+}
+
+int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescriptor& Request) {
+  if (DC == nullptr) return 0;
+  constexpr std::uint32_t Needed = PixelFormatDrawToWindow | PixelFormatSupportOpenGL;
+  if ((Request.Flags & Needed) != Needed || Request.PixelType != PixelTypeRGBA) return 0;
+  // One format stands for the closest SDL can give; it needs a GL library.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return 0;
+  return 1;
+}
+
+bool GLBinding::SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor& Request) {
+  if (DC == nullptr || Format != 1 || DC->PixelFormat != 0) return false;
+  const int ChannelBits = Request.ColorBits >= 24 ? 8 : Request.ColorBits >= 15 ? 5 : 0;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, ChannelBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, ChannelBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, ChannelBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, Request.AlphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, Request.DepthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, Request.StencilBits);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (Request.Flags & PixelFormatDoubleBuffer) != 0 ? 1 : 0);
+  if (!RecreateNativeWindow(*DC->Window, DC->Window->Flags | SDL_WINDOW_OPENGL)) return false;
+  DC->PixelFormat = Format;
+  return true;
+}
+
+GLContextHandle GLBinding::CreateContext(DeviceContextHandle DC) {
+  if (DC == nullptr || DC->PixelFormat == 0) return nullptr;
+  // SDL makes a new context current; creating one must not change which is.
+  SDL_Window* PreviousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext Previous = SDL_GL_GetCurrentContext();
+  SDL_GLContext Context = SDL_GL_CreateContext(DC->Window->Window);
+  SDL_GL_MakeCurrent(PreviousWindow, Previous);
+  if (Context == nullptr) return nullptr;
+  return new GLContextObject{Context};
+}
+
+bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
+  if (Context == nullptr) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
+  if (DC == nullptr || DC->PixelFormat == 0) return false;
+  return SDL_GL_MakeCurrent(DC->Window->Window, Context->Context) == 0;
+}
+
+bool GLBinding::DeleteContext(GLContextHandle Context) {
+  if (Context == nullptr) return false;
+  if (SDL_GL_GetCurrentContext() == Context->Context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+  SDL_GL_DeleteContext(Context->Context);
+  delete Context;
+  return true;
+}
+
+bool GLBinding::SwapBuffers(DeviceContextHandle DC) {
+  if (DC == nullptr || DC->PixelFormat == 0) return false;
+  SDL_GL_SwapWindow(DC->Window->Window);
+  return true;
+}

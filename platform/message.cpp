@@ -1,0 +1,52 @@
+// Message boxes on SDL, with standard error as the fallback.
+#include "platform/message.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+MessageSink Installed;
+
+void Show(const std::string& Caption, const std::string& Text) {
+  if (Installed) {
+    Installed(Caption, Text);
+    return;
+  }
+  if (SDL_ShowSimpleMessageBox(0, Caption.c_str(), Text.c_str(), nullptr) != 0)
+    std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+}
+
+std::string ExecutablePath() {
+  char Path[4096];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
+  if (Length <= 0) return "glshapes";
+  return std::string(Path, static_cast<std::size_t>(Length));
+}
+
+}  // namespace
+
+void ShowMessage(const std::string& Text) { Show(ApplicationTitle(), Text); }
+
+void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(Caption, Text); }
+
+void InstallMessageSink(MessageSink Sink) { Installed = std::move(Sink); }
+
+std::string ApplicationTitleFromPath(const std::string& Path) {
+  const std::size_t Slash = Path.find_last_of('/');
+  std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  Name = Name.substr(0, Name.find('.'));
+  for (std::size_t I = 0; I < Name.size(); ++I) {
+    const unsigned char C = static_cast<unsigned char>(Name[I]);
+    Name[I] = static_cast<char>(I == 0 ? std::toupper(C) : std::tolower(C));
+  }
+  return Name;
+}
+
+const std::string& ApplicationTitle() {
+  static const std::string Title = ApplicationTitleFromPath(ExecutablePath());
+  return Title;
+}

@@ -1,0 +1,25 @@
+// Modal message boxes. A text that cannot be shown in a box goes to
+// standard error instead: a message is never lost.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The simple notice: the text and an OK button, captioned with the
+// application's title.
+void ShowMessage(const std::string& Text);
+
+// A plain box with a caption of the caller's and an OK button.
+void ShowMessageBox(const std::string& Text, const std::string& Caption);
+
+// Where messages go. Tests install a sink to see them; an empty function
+// puts the boxes back.
+using MessageSink = std::function<void(const std::string& Caption, const std::string& Text)>;
+void InstallMessageSink(MessageSink Sink);
+
+// The application's title from its executable's path: the file name up to
+// its first dot, first letter upper case, the rest lower case.
+std::string ApplicationTitleFromPath(const std::string& Path);
+
+// The title of this process.
+const std::string& ApplicationTitle();
