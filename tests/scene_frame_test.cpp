@@ -1,6 +1,7 @@
 // The per-frame transform, RenderFrame's clear, and the projection.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scene/frame.h"
@@ -98,6 +99,8 @@ struct ResizeCase {
   double Aspect;  // 0 where GLU refuses the projection and leaves the identity
 };
 
+void PrintTo(const ResizeCase& C, std::ostream* Out) { *Out << C.Width << "x" << C.Height; }
+
 class ResizeSceneTest : public GLTest, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(ResizeSceneTest, SetsViewportAndPerspectiveAndLeavesModelViewSelected) {
@@ -128,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizeSceneTest,
                                            ResizeCase{1, 1, 1, 1, 1.0},
                                            ResizeCase{100, 700, 100, 700, 100.0 / 700.0},
                                            ResizeCase{100, 0, 100, 1, 100.0},   // zero height is one pixel
-                                           ResizeCase{0, 100, 0, 100, 0.0}));  // zero width: aspect 0
+                                           ResizeCase{0, 100, 0, 100, 0.0}),  // zero width: aspect 0
+                         [](const auto& Info) {
+                           return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height);
+                         });
 
 }  // namespace

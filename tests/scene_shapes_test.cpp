@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,8 @@ struct NoQuadricCase {
   double ShapeShiftZ;  // the shape's own translation
 };
 
+void PrintTo(const NoQuadricCase& C, std::ostream* Out) { *Out << "shape " << C.Shape; }
+
 class WithoutQuadricTest : public GLTest, public ::testing::WithParamInterface<NoQuadricCase> {};
 
 TEST_P(WithoutQuadricTest, DrawsNothingButTheTransforms) {
@@ -226,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WithoutQuadricTest,
                                            NoQuadricCase{4, -1.5}, NoQuadricCase{5, 0},
                                            // outside 0 to 5: never drawn, quadric or not
                                            NoQuadricCase{6, 0},
-                                           NoQuadricCase{std::numeric_limits<std::uint32_t>::max(), 0}));
+                                           NoQuadricCase{std::numeric_limits<std::uint32_t>::max(), 0}),
+                         [](const auto& Info) { return "Shape" + std::to_string(Info.param.Shape); });
 
 TEST_F(SceneShapesTest, ShapeIndexOutsideTheTableDrawsNothingEvenWithAQuadric) {
   for (std::uint32_t Shape : {6u, 100u, std::numeric_limits<std::uint32_t>::max()}) {

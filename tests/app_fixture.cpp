@@ -1,0 +1,45 @@
+#include "tests/app_fixture.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/gl_binding.h"
+#include "platform/message.h"
+#include "platform/native_window.h"
+
+void PushWindowEvent(const TForm& Form, std::uint8_t Event) {
+  SDL_Event E{};
+  E.type = SDL_WINDOWEVENT;
+  E.window.windowID = SDL_GetWindowID(Form.Handle()->Window);
+  E.window.event = Event;
+  SDL_PushEvent(&E);
+}
+
+void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers, bool Repeat) {
+  SDL_Event E{};
+  E.type = SDL_KEYDOWN;
+  E.key.windowID = SDL_GetWindowID(Form.Handle()->Window);
+  E.key.state = SDL_PRESSED;
+  E.key.repeat = Repeat ? 1 : 0;
+  E.key.keysym.sym = SDLKey;
+  E.key.keysym.mod = Modifiers;
+  SDL_PushEvent(&E);
+}
+
+void AppTest::SetUp() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Saved_ = Application;
+  Application = new TApplication;
+  InstallMessageSink([this](const std::string& Caption, const std::string& Text) {
+    Messages.emplace_back(Caption, Text);
+  });
+  Application->Initialize();
+}
+
+void AppTest::TearDown() {
+  delete Application;  // the test's own, or one it put in; destroys what forms are left
+  Application = Saved_;
+  InstallMessageSink({});
+  InstallGLBinding(nullptr);
+}

@@ -1,0 +1,220 @@
+// The main window: the rendering context made at creation and released at
+// destruction, each creation failure with its own message, and the idle,
+// paint and resize handlers.
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GLmain.h"
+#include "platform/gl_binding.h"
+#include "platform/message.h"
+#include "platform/native_window.h"
+#include "scene/scene_state.h"
+#include "tests/app_fixture.h"
+#include "tests/gl_fixture.h"
+
+namespace {
+
+// The real binding, writing down each call; one named step can be made to fail.
+class RecordingBinding : public GLBinding {
+ public:
+  explicit RecordingBinding(std::string Failing = "") : Failing_(std::move(Failing)) {}
+  std::vector<std::string> Calls;
+  std::vector<GLContextHandle> Deleted;
+
+  DeviceContextHandle GetDC(WindowHandle Window) override {
+    Calls.push_back("GetDC");
+    return GLBinding::GetDC(Window);
+  }
+  int ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescriptor& Request) override {
+    Calls.push_back("ChoosePixelFormat");
+    LastRequest = Request;
+    return Failing_ == "ChoosePixelFormat" ? 0 : GLBinding::ChoosePixelFormat(DC, Request);
+  }
+  bool SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor& Request) override {
+    Calls.push_back("SetPixelFormat");
+    return Failing_ != "SetPixelFormat" && GLBinding::SetPixelFormat(DC, Format, Request);
+  }
+  GLContextHandle CreateContext(DeviceContextHandle DC) override {
+    Calls.push_back("CreateContext");
+    return Failing_ == "CreateContext" ? nullptr : GLBinding::CreateContext(DC);
+  }
+  bool MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) override {
+    Calls.push_back(Context == nullptr ? "MakeCurrent(none)" : "MakeCurrent");
+    if (Failing_ == "MakeCurrent" && Context != nullptr) return false;
+    return GLBinding::MakeCurrent(DC, Context);
+  }
+  bool DeleteContext(GLContextHandle Context) override {
+    Calls.push_back("DeleteContext");
+    Deleted.push_back(Context);
+    return GLBinding::DeleteContext(Context);
+  }
+  bool SwapBuffers(DeviceContextHandle DC) override {
+    Calls.push_back("SwapBuffers");
+    return GLBinding::SwapBuffers(DC);
+  }
+
+  PixelFormatDescriptor LastRequest;
+
+ private:
+  std::string Failing_;
+};
+
+class FormMainTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ResetSceneState();
+    InstallGLBinding(&Binding);
+  }
+  void MakeForm() { Application->CreateForm(FormMain); }
+
+  RecordingBinding Binding;
+};
+
+TEST_F(FormMainTest, CreationGivesTheWindowACurrentContextWithTheRequestedFormat) {
+  MakeForm();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(Binding.Calls,
+            (std::vector<std::string>{"GetDC", "ChoosePixelFormat", "SetPixelFormat", "CreateContext", "MakeCurrent"}));
+  EXPECT_EQ(Binding.LastRequest.Flags, PixelFormatDrawToWindow | PixelFormatSupportOpenGL | PixelFormatDoubleBuffer);
+  EXPECT_EQ(Binding.LastRequest.ColorBits, 24);
+  EXPECT_EQ(Binding.LastRequest.DepthBits, 16);
+  EXPECT_EQ(Binding.LastRequest.AlphaBits, 0);
+  EXPECT_EQ(Binding.LastRequest.StencilBits, 0);
+  ASSERT_NE(FormMain->GLContext, nullptr);
+  EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+  EXPECT_NE(glGetString(GL_VERSION), nullptr);
+  GLint Red = 0, Depth = 0;
+  glGetIntegerv(GL_RED_BITS, &Red);
+  glGetIntegerv(GL_DEPTH_BITS, &Depth);
+  EXPECT_EQ(Red, 8);
+  EXPECT_GE(Depth, 16);
+}
+
+struct FailureCase {
+  const char* FailingStep;
+  std::vector<Message> Expected;
+  std::vector<std::string> Calls;
+};
+
+void PrintTo(const FailureCase& C, std::ostream* Out) { *Out << C.FailingStep; }
+
+class FormMainFailureTest : public AppTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FormMainFailureTest, EachFailedStepShowsItsMessageAndTheNextStepsStillRun) {
+  RecordingBinding Failing(GetParam().FailingStep);
+  InstallGLBinding(&Failing);
+  Application->CreateForm(FormMain);
+  std::vector<Message> Expected;
+  for (const Message& M : GetParam().Expected) Expected.emplace_back(M.first.empty() ? ApplicationTitle() : M.first, M.second);
+  EXPECT_EQ(Messages, Expected);
+  EXPECT_EQ(Failing.Calls, GetParam().Calls);
+  EXPECT_EQ(Application->MainForm(), FormMain) << "creation went on";
+
+  // Destroying the window releases whatever context there is; a null one
+  // is handed to the binding, which refuses it without effect.
+  Failing.Calls.clear();
+  delete Application;
+  Application = new TApplication;  // the fixture deletes this one
+  EXPECT_EQ(Failing.Calls, (std::vector<std::string>{"MakeCurrent(none)", "DeleteContext"}));
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+}
+
+const std::vector<std::string> AllSteps = {"GetDC", "ChoosePixelFormat", "SetPixelFormat", "CreateContext", "MakeCurrent"};
+const std::vector<std::string> WithoutSet = {"GetDC", "ChoosePixelFormat", "CreateContext", "MakeCurrent(none)"};
+const std::vector<std::string> NoContext = {"GetDC", "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
+                                            "MakeCurrent(none)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FormMainFailureTest,
+    ::testing::Values(
+        // Without a pixel format no context can be made either.
+        FailureCase{"ChoosePixelFormat", {{"Error", "ChoosePixelFormat failed"}, {"", "CreateContext failed."}}, WithoutSet},
+        FailureCase{"SetPixelFormat", {{"Error", "SetPixelFormat failed"}, {"", "CreateContext failed."}}, NoContext},
+        FailureCase{"CreateContext", {{"", "CreateContext failed."}}, NoContext},
+        FailureCase{"MakeCurrent", {{"", "MakeCurrent failed."}}, AllSteps}),
+    [](const auto& Info) { return std::string(Info.param.FailingStep); });
+
+TEST_F(FormMainTest, DestructionReleasesTheContext) {
+  MakeForm();
+  GLContextHandle Context = FormMain->GLContext;
+  Binding.Calls.clear();
+  delete Application;
+  Application = new TApplication;
+  EXPECT_EQ(Binding.Calls, (std::vector<std::string>{"MakeCurrent(none)", "DeleteContext"}));
+  EXPECT_EQ(Binding.Deleted, (std::vector<GLContextHandle>{Context}));
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+}
+
+TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
+  MakeForm();
+  SpinX = 1.0f;
+  Binding.Calls.clear();
+  bool Done = true;
+  FormMain->ApplicationIdle(Application, Done);
+  EXPECT_TRUE(Done) << "inactive: the loop must sleep";
+  EXPECT_EQ(AngleX, 0.0f);
+  EXPECT_TRUE(Binding.Calls.empty());
+
+  int Frames = 0;
+  auto Idle = Application->OnIdle;
+  Application->OnIdle = [&](TObject* Sender, bool& IdleDone) {
+    Idle(Sender, IdleDone);
+    EXPECT_FALSE(IdleDone);
+    if (++Frames == 4) Application->Terminate();
+  };
+  PushWindowEvent(*FormMain, SDL_WINDOWEVENT_FOCUS_GAINED);
+  Application->Run();
+  // The first paint advanced the scene once without a swap; each frame
+  // advanced it once more and was presented.
+  EXPECT_EQ(AngleX, 5.0f);
+  EXPECT_EQ(std::count(Binding.Calls.begin(), Binding.Calls.end(), "SwapBuffers"), 4);
+}
+
+TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheViewport) {
+  MakeForm();
+  SpinY = 2.0f;
+  Binding.Calls.clear();
+  FormMain->FormPaint(FormMain);
+  EXPECT_EQ(AngleY, 2.0f);
+  EXPECT_TRUE(Binding.Calls.empty()) << "paint does not swap";
+
+  SDL_SetWindowSize(FormMain->Handle()->Window, 320, 0);
+  FormMain->FormResize(FormMain);
+  GLint Viewport[4];
+  glGetIntegerv(GL_VIEWPORT, Viewport);
+  EXPECT_EQ(Viewport[2], FormMain->ClientWidth());
+  EXPECT_EQ(Viewport[3], std::max(FormMain->ClientHeight(), 1));
+}
+
+TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection) {
+  MakeForm();
+  EXPECT_EQ(FormMain->ClientWidth(), 648);  // no window manager here: no frame
+  EXPECT_EQ(FormMain->ClientHeight(), 507);
+  int X = 0, Y = 0;
+  SDL_GetWindowPosition(FormMain->Handle()->Window, &X, &Y);
+  EXPECT_EQ(X, 110);
+  EXPECT_EQ(Y, 46);
+  EXPECT_STREQ(SDL_GetWindowTitle(FormMain->Handle()->Window), "");
+  EXPECT_TRUE(SDL_GetWindowFlags(FormMain->Handle()->Window) & SDL_WINDOW_RESIZABLE);
+
+  int Resizes = 0;
+  GLint Viewport[4] = {};
+  auto Resize = FormMain->OnResize;
+  FormMain->OnResize = [&](TObject* Sender) {
+    Resize(Sender);
+    ++Resizes;
+    glGetIntegerv(GL_VIEWPORT, Viewport);
+  };
+  Application->OnIdle = [](TObject*, bool&) { Application->Terminate(); };
+  Application->Run();
+  EXPECT_EQ(Resizes, 1);
+  EXPECT_EQ(Viewport[2], 648);
+  EXPECT_EQ(Viewport[3], 507);
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The application loop: the idle event and its done flag, the order of the
+// first notices, focus and activity, closing, and exceptions in handlers.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/message.h"
+#include "platform/native_window.h"
+#include "tests/app_fixture.h"
+
+namespace {
+
+const FormProperties TestWindow = {.Left = 10, .Top = 20, .Width = 300, .Height = 200, .Caption = "", .Sizeable = true};
+
+// What the recording form saw; it outlives the form, which the loop destroys.
+std::vector<std::string> Log;
+std::vector<std::uint16_t> Keys;
+std::vector<TShiftState> Shifts;
+
+// A form that writes down which of its events came, in order.
+class TRecordingForm : public TForm {
+ public:
+  explicit TRecordingForm(TComponent* Owner) : TForm(Owner, Description(), this) {
+    Log.clear();
+    Keys.clear();
+    Shifts.clear();
+  }
+
+  void FormCreate(TObject*) { Log.push_back("create"); }
+  void FormDestroy(TObject*) { Log.push_back("destroy"); }
+  void FormPaint(TObject*) { Log.push_back("paint"); }
+  void FormResize(TObject*) {
+    Log.push_back("resize " + std::to_string(ClientWidth()) + "x" + std::to_string(ClientHeight()));
+  }
+  void FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
+    Keys.push_back(Key);
+    Shifts.push_back(Shift);
+  }
+
+ private:
+  static const FormDescription<TRecordingForm>& Description() {
+    static const FormDescription<TRecordingForm> D = {
+        .Properties = TestWindow,
+        .OnCreate = &TRecordingForm::FormCreate,
+        .OnDestroy = &TRecordingForm::FormDestroy,
+        .OnKeyDown = &TRecordingForm::FormKeyDown,
+        .OnPaint = &TRecordingForm::FormPaint,
+        .OnResize = &TRecordingForm::FormResize,
+    };
+    return D;
+  }
+};
+
+// Ends a loop that would otherwise block for ever, so that a fault fails
+// the test instead of hanging it.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::milliseconds After) : Thread_([this, After] {
+    const auto Until = std::chrono::steady_clock::now() + After;
+    while (!Stop_ && std::chrono::steady_clock::now() < Until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!Stop_) {
+      Fired = true;
+      SDL_Event Quit{};
+      Quit.type = SDL_QUIT;
+      SDL_PushEvent(&Quit);
+    }
+  }) {}
+  ~Watchdog() {
+    Stop_ = true;
+    Thread_.join();
+  }
+  std::atomic<bool> Fired{false};
+
+ private:
+  std::atomic<bool> Stop_{false};
+  std::thread Thread_;
+};
+
+using PlatformLoopTest = AppTest;
+
+TEST_F(PlatformLoopTest, CreateThenFirstResizeThenFirstPaintThenIdle) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  EXPECT_EQ(Application->MainForm(), Form);
+  EXPECT_EQ(Log, (std::vector<std::string>{"create"}));  // before the window shows
+  int Idles = 0;
+  Application->OnIdle = [&](TObject* Sender, bool& Done) {
+    EXPECT_EQ(Sender, Application);
+    EXPECT_TRUE(Done);
+    Log.push_back("idle");
+    Done = false;
+    if (++Idles == 3) Application->Terminate();
+  };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  ASSERT_GE(Log.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(Log.begin(), Log.begin() + 3),
+            (std::vector<std::string>{"create", "resize 300x200", "paint"}));
+  EXPECT_EQ(Log.back(), "destroy");
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "idle"), 3);
+  EXPECT_FALSE(Guard.Fired);
+}
+
+TEST_F(PlatformLoopTest, IdleLeftDoneWaitsForTheNextMessageAndNotDoneComesStraightBack) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  std::atomic<bool> Sent{false};
+  std::vector<bool> SeenSent;
+  std::thread Sender;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    SeenSent.push_back(Sent);
+    if (SeenSent.size() == 1) {
+      // Done stays true: the loop must sleep until this message arrives.
+      Sender = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Sent = true;
+        SDL_Event User{};
+        User.type = SDL_USEREVENT;
+        SDL_PushEvent(&User);
+      });
+      return;
+    }
+    Done = false;  // from now on no message comes: the loop must not wait
+    if (SeenSent.size() == 200) Application->Terminate();
+  };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  Sender.join();
+  EXPECT_FALSE(Guard.Fired) << "the loop waited although the idle handler was not done";
+  ASSERT_EQ(SeenSent.size(), 200u);
+  EXPECT_FALSE(SeenSent[0]);
+  EXPECT_TRUE(SeenSent[1]) << "idle came again before any message arrived";
+}
+
+struct ActivityStep {
+  std::uint8_t Event;
+  bool Active;
+};
+
+TEST_F(PlatformLoopTest, ActiveFollowsFocusAndMinimising) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  const std::vector<ActivityStep> Steps = {
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_RESTORED, true},     {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false},  {SDL_WINDOWEVENT_RESTORED, false},
+  };
+  std::vector<bool> Seen;
+  std::size_t Next = 0;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    if (Next > 0) Seen.push_back(Form->Active());
+    if (Next == Steps.size()) {
+      Application->Terminate();
+      return;
+    }
+    PushWindowEvent(*Form, Steps[Next++].Event);
+    Done = false;
+  };
+  EXPECT_FALSE(Form->Active()) << "not shown yet";
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  ASSERT_EQ(Seen.size(), Steps.size());
+  for (std::size_t I = 0; I < Steps.size(); ++I) EXPECT_EQ(Seen[I], Steps[I].Active) << "after step " << I;
+}
+
+TEST_F(PlatformLoopTest, CloseBoxAndQuitEndTheLoopAndDestroyTheForm) {
+  for (bool CloseBox : {true, false}) {
+    TRecordingForm* Form = nullptr;
+    Application->CreateForm(Form);
+    Application->OnIdle = [&](TObject*, bool&) {
+      if (CloseBox) {
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_CLOSE);
+      } else {
+        SDL_Event Quit{};
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+      }
+    };
+    Watchdog Guard(std::chrono::seconds(5));
+    Application->Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->MainForm(), nullptr) << "the form outlived the loop";
+    EXPECT_EQ(Log.back(), "destroy");
+    // A fresh application for the second round.
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PlatformLoopTest, ExposureIsAPaintRequestAndOnlyRealSizeChangesAreResizes) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  int Round = 0;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    switch (Round++) {
+      case 0:
+        Log.clear();
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_EXPOSED);
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED);  // same size: no notice
+        break;
+      case 1:
+        SDL_SetWindowSize(Form->Handle()->Window, 123, 45);
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED);
+        break;
+      default:
+        Application->Terminate();
+    }
+  };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  EXPECT_EQ(Log, (std::vector<std::string>{"paint", "resize 123x45", "destroy"}));
+}
+
+TEST_F(PlatformLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  Form->OnKeyDown = [](TObject*, std::uint16_t&, TShiftState) { throw std::runtime_error("key handler failed"); };
+  int Idles = 0;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    ++Idles;
+    Done = false;
+    if (Idles == 1) throw std::runtime_error("idle handler failed");
+    if (Idles == 2) PushKeyDown(*Form, SDLK_F1);
+    if (Idles == 5) Application->Terminate();
+  };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  EXPECT_EQ(Idles, 5);
+  EXPECT_EQ(Messages, (std::vector<Message>{{ApplicationTitle(), "idle handler failed"},
+                                            {ApplicationTitle(), "key handler failed"}}));
+}
+
+TEST_F(PlatformLoopTest, KeyDownsReachTheHandlerAsVirtualKeysWithTheirModifiers) {
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  PushKeyDown(*Form, SDLK_F2, KMOD_LSHIFT);
+  PushKeyDown(*Form, SDLK_F2, KMOD_LSHIFT, /*Repeat=*/true);
+  PushKeyDown(*Form, SDLK_PAGEUP);
+  PushKeyDown(*Form, SDLK_a, KMOD_LCTRL);
+  SDL_Event Up{};
+  Up.type = SDL_KEYUP;
+  Up.key.windowID = SDL_GetWindowID(Form->Handle()->Window);
+  Up.key.keysym.sym = SDLK_F1;
+  SDL_PushEvent(&Up);  // releases do nothing
+  Application->OnIdle = [&](TObject*, bool&) { Application->Terminate(); };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  EXPECT_EQ(Keys, (std::vector<std::uint16_t>{0x71, 0x71, 0x21, 'A'}));
+  ASSERT_EQ(Shifts.size(), 4u);
+  EXPECT_TRUE(Shifts[0].Contains(ShiftKey::Shift));
+  EXPECT_FALSE(Shifts[2].Contains(ShiftKey::Shift));
+  EXPECT_TRUE(Shifts[3].Contains(ShiftKey::Ctrl));
+}
+
+struct TitleCase {
+  const char* Path;
+  const char* Title;
+};
+
+TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOnlyTheFirstLetterCapital) {
+  for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "Glshapes"}, TitleCase{"GLSHAPES.EXE", "Glshapes"},
+                             TitleCase{"/opt/my.viewer.bin", "My"}, TitleCase{"./x", "X"},
+                             TitleCase{"/a.b/GlShapes", "Glshapes"}, TitleCase{"/tmp/.hidden", ""}})
+    EXPECT_EQ(ApplicationTitleFromPath(C.Path), C.Title) << C.Path;
+}
+
+}  // namespace
