@@ -52,6 +52,7 @@ void TFormMain::FormCreate(TObject*) {
   GLContext = CreateGLContext(WindowDC);
   if (GLContext == nullptr) ShowMessage("CreateContext failed.");
   if (!MakeGLContextCurrent(WindowDC, GLContext)) ShowMessage("MakeCurrent failed.");
+  if (!InitScene()) ShowMessage("GL initialization failed.");
 }
 
 void TFormMain::FormDestroy(TObject*) {

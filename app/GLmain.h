@@ -28,6 +28,8 @@ class TFormMain : public TForm {
   void ApplicationIdle(TObject* Sender, bool& Done);
 
   bool ApplyPixelFormat(std::uint8_t ColorBits);
+  bool InitScene();
+  bool LoadTexture();
 };
 
 extern TFormMain* FormMain;

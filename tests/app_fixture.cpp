@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/gl_binding.h"
 #include "platform/message.h"
 #include "platform/native_window.h"
+#include "scene/setup.h"
+#include "tests/bmp_writer.h"
 
 void PushWindowEvent(const TForm& Form, std::uint8_t Event) {
   SDL_Event E{};
@@ -27,8 +33,19 @@ void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers
   SDL_PushEvent(&E);
 }
 
+void AppTest::PutTexture(const std::vector<std::uint8_t>& Bytes) { WriteBytes(TextureFileName, Bytes); }
+
+void AppTest::RemoveTexture() { std::remove(TextureFileName); }
+
 void AppTest::SetUp() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SavedFolder_ = std::filesystem::current_path();
+  char Template[] = "/tmp/glshapes-app-XXXXXX";
+  ASSERT_NE(mkdtemp(Template), nullptr);
+  Folder = Template;
+  std::filesystem::current_path(Folder);
+  PutTexture(EncodeBmp(MakeImage(256, 256, [](int X, int Y) { return static_cast<std::uint32_t>(X | Y << 8); }),
+                       BmpLayout{}));
   Saved_ = Application;
   Application = new TApplication;
   InstallMessageSink([this](const std::string& Caption, const std::string& Text) {
@@ -42,4 +59,6 @@ void AppTest::TearDown() {
   Application = Saved_;
   InstallMessageSink({});
   InstallGLBinding(nullptr);
+  std::filesystem::current_path(SavedFolder_);
+  std::filesystem::remove_all(Folder);
 }

@@ -21,13 +21,21 @@ void PushWindowEvent(const TForm& Form, std::uint8_t Event);
 // Pushes a key-down for an SDL key code, with SDL modifier bits.
 void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers = 0, bool Repeat = false);
 
+// Each test runs in a folder of its own, which holds a texture file unless
+// the test says otherwise.
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  // Replaces the folder's texture file with these bytes; none removes it.
+  void PutTexture(const std::vector<std::uint8_t>& Bytes);
+  void RemoveTexture();
+
   std::vector<Message> Messages;
+  std::string Folder;
 
  private:
   TApplication* Saved_ = nullptr;
+  std::string SavedFolder_;
 };

@@ -100,8 +100,11 @@ frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 # Screenshot of window $1's client area into file $2.
 shoot() { import -window "$1" "$2"; }
 
-# Bounding box "W H X Y" of the pixels of colour $2 (within 10%) in image $1.
-colour_box() {
-  convert "$1" -fuzz 10% -fill black +opaque "$2" -fill white -opaque "$2" -format '%@' info: |
-    sed 's/[x+]/ /g'
-}
+# Bounding box "W H X Y" of what is not black in image $1.
+content_box() { convert "$1" -fuzz 6% -trim -format '%w %h %X %Y' info: | sed 's/+//g'; }
+
+# Share of pixels in image $1 that are pure white, in percent.
+white_percent() { convert "$1" -fuzz 3% -fill black +opaque white -fill white -opaque white -colorspace Gray -format '%[fx:int(mean*100)]' info:; }
+
+# Number of distinct colours in image $1.
+colour_count() { convert "$1" -format '%k' info:; }

@@ -59,7 +59,7 @@ pass "restored: $BUSY ticks/s"
 check_square() {
   local w=$1 h=$2 file="$E2E_TMP/shot-${1}x$2.png"
   shoot "$WID" "$file"
-  read -r BW BH BX BY <<<"$(colour_box "$file" white)"
+  read -r BW BH BX BY <<<"$(content_box "$file")"
   local expected=$((h * 6036 / 10000))
   ((BW - BH <= 2 && BH - BW <= 2)) || fail "at ${w}x$h the face is ${BW}x$BH, not square"
   ((BW - expected <= 3 && expected - BW <= 3)) || fail "at ${w}x$h the face is $BW wide, expected about $expected"

@@ -1,0 +1,50 @@
+// Texture loading: the top-left 256 x 256 block of the texture file becomes
+// one mipmapped texture.
+#include <GL/glu.h>
+
+#include <array>
+#include <memory>
+
+#include "app/GLmain.h"
+#include "platform/bitmap.h"
+#include "scene/setup.h"
+
+namespace {
+
+constexpr int TextureSize = 256;
+
+}  // namespace
+
+bool TFormMain::LoadTexture() {
+  glGenTextures(1, &TextureName);
+  // The bitmap lives only for this call, whether loading works or not.
+  std::unique_ptr<TBitmap> Bitmap(new TBitmap);
+  TextureBitmap = Bitmap.get();
+  try {
+    TextureBitmap->LoadFromFile(TextureFileName);
+  } catch (...) {
+    TextureBitmap = nullptr;
+    return false;
+  }
+  // The buffer's row is the image's x: in the texture s runs down the
+  // image and t across it, the image mirrored about its main diagonal.
+  static_assert(TextureSize * 3 % 4 == 0, "rows must meet GL's default unpack alignment");
+  auto Texels = std::make_unique<std::array<GLubyte, TextureSize * TextureSize * 3>>();
+  for (int X = 0; X < TextureSize; ++X)
+    for (int Y = 0; Y < TextureSize; ++Y) {
+      const std::uint32_t C = TextureBitmap->PixelColor(X, Y);
+      GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + Y) * 3];
+      Texel[0] = static_cast<GLubyte>(C & 0xFF);
+      Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
+      Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
+    }
+  glBindTexture(GL_TEXTURE_2D, TextureName);
+  // GLU's mipmap builder reads the GL version string and crashes on the
+  // null it gets when no context is current; plain GL calls just do nothing.
+  if (glGetString(GL_VERSION) != nullptr)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, TextureSize, TextureSize, GL_RGB, GL_UNSIGNED_BYTE, Texels->data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TextureBitmap = nullptr;
+  return true;
+}

@@ -1,0 +1,272 @@
+// The bitmap reader: every layout decodes to the same colours, the edges of
+// the image, empty and missing files, and hostile headers.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/bitmap.h"
+#include "tests/bmp_writer.h"
+
+namespace {
+
+constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000,
+                        Yellow = 0x00FFFF, Cyan = 0xFFFF00, Magenta = 0xFF00FF;
+const std::uint32_t Colours[] = {Black, White, Red, Green, Blue, Yellow, Cyan, Magenta};
+
+// 13 x 7: an odd width crosses bit, nibble and row-padding boundaries; even
+// rows hold runs, odd rows change at every pixel.
+TestImage Reference(int ColourCount) {
+  return MakeImage(13, 7, [ColourCount](int X, int Y) {
+    const int I = Y % 2 == 0 ? X / 4 + Y : X * 3 + Y * 5 + (X * Y) % 3;
+    return Colours[I % ColourCount];
+  });
+}
+
+void ExpectDecodes(const TBitmap& Bitmap, const TestImage& Image) {
+  ASSERT_EQ(Bitmap.Width(), Image.Width);
+  ASSERT_EQ(Bitmap.Height(), Image.Height);
+  for (int Y = 0; Y < Image.Height; ++Y)
+    for (int X = 0; X < Image.Width; ++X)
+      ASSERT_EQ(Bitmap.PixelColor(X, Y), Image.At(X, Y)) << "pixel " << X << "," << Y;
+}
+
+class BitmapLayoutTest : public ::testing::TestWithParam<BmpLayout> {};
+
+TEST_P(BitmapLayoutTest, DecodesToTheSameColours) {
+  const BmpLayout& Layout = GetParam();
+  const TestImage Image = Reference(Layout.BitsPerPixel == 1 ? 2 : 8);
+  const std::vector<std::uint8_t> File = EncodeBmp(Image, Layout);
+  TBitmap Bitmap;
+  Bitmap.LoadFromBytes(File.data(), File.size());
+  ExpectDecodes(Bitmap, Image);
+  // Outside the image every position reports all bits set.
+  for (auto [X, Y] : {std::pair{-1, 0}, {0, -1}, {13, 0}, {0, 7}, {1000, 1000}})
+    EXPECT_EQ(Bitmap.PixelColor(X, Y), TBitmap::OutsideColor);
+}
+
+BmpLayout L(int Bpp, BmpHeader Header = BmpHeader::Info, BmpCoding Coding = BmpCoding::Plain, bool TopDown = false) {
+  return {.BitsPerPixel = Bpp, .Header = Header, .Coding = Coding, .TopDown = TopDown, .Name = {}};
+}
+
+BmpLayout Masks(BmpLayout Layout, std::uint32_t R, std::uint32_t G, std::uint32_t B) {
+  Layout.BitFields = true;
+  Layout.RedMask = R;
+  Layout.GreenMask = G;
+  Layout.BlueMask = B;
+  return Layout;
+}
+
+BmpLayout Named(BmpLayout Layout, std::string Name) {
+  Layout.Name = std::move(Name);
+  return Layout;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BitmapLayoutTest,
+    ::testing::Values(Named(L(1), "Info1"), Named(L(4), "Info4"), Named(L(8), "Info8"), Named(L(16), "Info16Rgb555"),
+                      Named(L(24), "Info24"), Named(L(32), "Info32"),
+                      Named(Masks(L(16), 0xF800, 0x07E0, 0x001F), "Info16BitFields565"),
+                      Named(Masks(L(32), 0x000000FF, 0x0000FF00, 0x00FF0000), "Info32BitFieldsRgbx"),
+                      Named(L(1, BmpHeader::Info, BmpCoding::Plain, true), "TopDown1"),
+                      Named(L(8, BmpHeader::Info, BmpCoding::Plain, true), "TopDown8"),
+                      Named(L(24, BmpHeader::Info, BmpCoding::Plain, true), "TopDown24"),
+                      Named(L(1, BmpHeader::Core), "Core1"), Named(L(4, BmpHeader::Core), "Core4"),
+                      Named(L(8, BmpHeader::Core), "Core8"), Named(L(24, BmpHeader::Core), "Core24"),
+                      Named(Masks(L(32, BmpHeader::V4), 0xFF000000, 0x00FF0000, 0x0000FF00), "V4BitFields32"),
+                      Named(Masks(L(16, BmpHeader::V5), 0x001F, 0x07E0, 0xF800), "V5BitFields16"),
+                      Named(L(24, BmpHeader::V5), "V5Plain24"),
+                      Named(L(8, BmpHeader::Info, BmpCoding::RLE8), "RLE8"),
+                      Named(L(4, BmpHeader::Info, BmpCoding::RLE4), "RLE4")),
+    [](const auto& Info) { return Info.param.Name; });
+
+// A file's bytes with a little-endian field overwritten.
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> File, std::size_t At, std::uint64_t Value, int Bytes) {
+  for (int I = 0; I < Bytes; ++I) File[At + static_cast<std::size_t>(I)] = static_cast<std::uint8_t>(Value >> (8 * I));
+  return File;
+}
+
+// Header, palette and a hand-made run-length stream.
+std::vector<std::uint8_t> CodedFile(int Bpp, int Width, int Height, const std::vector<std::uint32_t>& Palette,
+                                    const std::vector<std::uint8_t>& Stream) {
+  std::vector<std::uint8_t> File = EncodeBmp(MakeImage(1, 1, [](int, int) { return Black; }), L(Bpp));
+  File.resize(54);
+  File = Patched(File, 18, static_cast<std::uint32_t>(Width), 4);
+  File = Patched(File, 22, static_cast<std::uint32_t>(Height), 4);
+  File = Patched(File, 30, Bpp == 8 ? 1 : 2, 4);
+  File = Patched(File, 34, 0, 4);
+  File = Patched(File, 46, Palette.size(), 4);
+  for (std::uint32_t C : Palette) File.insert(File.end(), {std::uint8_t(C >> 16), std::uint8_t(C >> 8), std::uint8_t(C), 0});
+  File = Patched(File, 10, File.size(), 4);
+  File.insert(File.end(), Stream.begin(), Stream.end());
+  return File;
+}
+
+TEST(BitmapRunLength, DeltasAndEndOfLineSkipPixelsWhichStayBlackAndRunsAreCutAtTheEdge) {
+  // 5 x 3, rows from the bottom: two green, a delta of (1, 1), one red, end
+  // of line, a literal red-green-red, a run of 9 green cut at the edge, end.
+  const std::vector<std::uint8_t> Stream = {2, 1, 0, 2, 1, 1, 1, 0, 0, 0, 0, 3, 0, 1, 0, 0, 9, 1, 0, 1};
+  TBitmap Bitmap;
+  const auto File = CodedFile(8, 5, 3, {Red, Green}, Stream);
+  Bitmap.LoadFromBytes(File.data(), File.size());
+  const std::vector<std::vector<std::uint32_t>> Expected = {
+      {Red, Green, Red, Green, Green},      // top row: file row 2
+      {Black, Black, Black, Red, Black},    // file row 1
+      {Green, Green, Black, Black, Black},  // bottom row: file row 0
+  };
+  for (int Y = 0; Y < 3; ++Y)
+    for (int X = 0; X < 5; ++X) EXPECT_EQ(Bitmap.PixelColor(X, Y), Expected[Y][X]) << X << "," << Y;
+}
+
+TEST(BitmapRunLength, FourBitRunsAlternateTheirTwoColoursAndOddLiteralsArePadded) {
+  // 6 x 1: a run of 3 alternating red/green, then a literal of 3 (blue, red,
+  // blue) in two bytes padded to a word, then the end.
+  const std::vector<std::uint8_t> Stream = {3, 0x01, 0, 3, 0x20, 0x20, 0, 1};
+  TBitmap Bitmap;
+  const auto File = CodedFile(4, 6, 1, {Red, Green, Blue}, Stream);
+  Bitmap.LoadFromBytes(File.data(), File.size());
+  const std::vector<std::uint32_t> Expected = {Red, Green, Red, Blue, Red, Blue};
+  for (int X = 0; X < 6; ++X) EXPECT_EQ(Bitmap.PixelColor(X, 0), Expected[X]) << X;
+}
+
+long PeakResidentKilobytes() {
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return Usage.ru_maxrss;
+}
+
+TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
+  const long Before = PeakResidentKilobytes();
+  TBitmap Bitmap;
+  const auto File = CodedFile(8, 60000, 60000, {Red}, {4, 0, 0, 1});
+  Bitmap.LoadFromBytes(File.data(), File.size());
+  EXPECT_EQ(Bitmap.Width(), 60000);
+  EXPECT_EQ(Bitmap.PixelColor(0, 59999), Red);
+  EXPECT_EQ(Bitmap.PixelColor(4, 59999), Black);
+  EXPECT_EQ(Bitmap.PixelColor(30000, 0), Black);
+  EXPECT_LT(PeakResidentKilobytes() - Before, 16 * 1024);
+}
+
+struct HostileCase {
+  std::string Name;
+  std::function<std::vector<std::uint8_t>()> Make;
+};
+
+std::vector<std::uint8_t> Valid24() { return EncodeBmp(Reference(8), L(24)); }
+std::vector<std::uint8_t> Valid8() { return EncodeBmp(Reference(8), L(8)); }
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> File, std::size_t Size) {
+  File.resize(Size);
+  return File;
+}
+
+std::vector<HostileCase> HostileCases() {
+  return {
+      {"LyingDimensions30000", [] { return Patched(Patched(Cut(Valid24(), 118), 18, 30000, 4), 22, 30000, 4); }},
+      {"LyingDimensions60000", [] { return Patched(Patched(Cut(Valid24(), 118), 18, 60000, 4), 22, 60000, 4); }},
+      {"LyingTopDown", [] { return Patched(Cut(Valid24(), 118), 22, static_cast<std::uint32_t>(-2000000000), 4); }},
+      {"WidthZero", [] { return Patched(Valid24(), 18, 0, 4); }},
+      {"HeightZero", [] { return Patched(Valid24(), 22, 0, 4); }},
+      {"WidthNegative", [] { return Patched(Valid24(), 18, static_cast<std::uint32_t>(-13), 4); }},
+      {"HeightMinimum", [] { return Patched(Valid24(), 22, 0x80000000u, 4); }},
+      {"BitDepth0", [] { return Patched(Valid24(), 28, 0, 2); }},
+      {"BitDepth2", [] { return Patched(Valid24(), 28, 2, 2); }},
+      {"BitDepth7", [] { return Patched(Valid24(), 28, 7, 2); }},
+      {"BitDepth33", [] { return Patched(Valid24(), 28, 33, 2); }},
+      {"BitDepth64", [] { return Patched(Valid24(), 28, 64, 2); }},
+      {"BitDepthHuge", [] { return Patched(Valid24(), 28, 0xFFFF, 2); }},
+      {"UnknownCompression", [] { return Patched(Valid24(), 30, 99, 4); }},
+      {"RLE8On24Bits", [] { return Patched(Valid24(), 30, 1, 4); }},
+      {"RLE4On8Bits", [] { return Patched(Valid8(), 30, 2, 4); }},
+      {"RLETopDown", [] { return Patched(Patched(Valid8(), 30, 1, 4), 22, static_cast<std::uint32_t>(-7), 4); }},
+      {"BitFieldsOn24Bits", [] { return Patched(Valid24(), 30, 3, 4); }},
+      {"MaskNotContiguous", [] { return EncodeBmp(Reference(8), Masks(L(16), 0x0F0F, 0x00F0, 0xF000)); }},
+      {"OffsetPastTheEnd", [] { return Patched(Valid24(), 10, 0xFFFFFFF0u, 4); }},
+      {"OffsetAtTheEnd", [] { auto F = Valid24(); return Patched(F, 10, F.size(), 4); }},
+      {"HeaderSize13", [] { return Patched(Valid24(), 14, 13, 4); }},
+      {"HeaderSizeHuge", [] { return Patched(Valid24(), 14, 0xFFFFFFFFu, 4); }},
+      {"HeaderLongerThanTheFile", [] { return Cut(Patched(Valid24(), 14, 124, 4), 100); }},
+      {"OneByte", [] { return std::vector<std::uint8_t>{'B'}; }},
+      {"SignatureOnly", [] { return std::vector<std::uint8_t>{'B', 'M'}; }},
+      {"FileHeaderOnly", [] { return Cut(Valid24(), 14); }},
+      {"HeaderCutShort", [] { return Cut(Valid24(), 30); }},
+      {"PixelsCutIntoTheLastRow", [] { auto F = Valid24(); return Cut(F, F.size() - 2); }},  // 1 byte is row padding
+      {"PixelsMissing", [] { return Cut(Valid24(), 55); }},
+      {"PaletteCutShort", [] { return Cut(Patched(Valid8(), 10, 54 + 1024, 4), 60); }},
+      {"NotABitmap", [] { return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }},
+      {"OtherSignature", [] { auto F = Valid24(); F[1] = 'A'; return F; }},
+      {"RunawayLiteral", [] { return CodedFile(8, 100, 100, {Red}, {0, 200, 1, 2, 3, 4}); }},
+      {"NoEndOfBitmap", [] { return CodedFile(8, 4, 4, {Red}, {4, 0, 0, 0, 4, 0}); }},
+      {"DeltaCutShort", [] { return CodedFile(8, 4, 4, {Red}, {0, 2, 1}); }},
+      {"RunsForeverWithoutEnd", [] {
+         std::vector<std::uint8_t> Stream;
+         for (int I = 0; I < 20000; ++I) Stream.insert(Stream.end(), {255, 0});
+         return CodedFile(8, 60000, 60000, {Red}, Stream);
+       }},
+  };
+}
+
+TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
+  const long Before = PeakResidentKilobytes();
+  for (const HostileCase& Case : HostileCases()) {
+    const std::vector<std::uint8_t> File = Case.Make();
+    TBitmap Bitmap;
+    EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size()), BitmapError) << Case.Name;
+    EXPECT_EQ(Bitmap.Width(), 0) << Case.Name << ": a failed load left an image";
+  }
+  EXPECT_LT(PeakResidentKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
+}
+
+TEST(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
+  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Path = std::string(Dir) + "/empty.bmp";
+  WriteBytes(Path, {});
+  TBitmap Bitmap;
+  Bitmap.LoadFromFile(Path);
+  EXPECT_EQ(Bitmap.Width(), 0);
+  EXPECT_EQ(Bitmap.Height(), 0);
+  EXPECT_EQ(Bitmap.PixelColor(0, 0), TBitmap::OutsideColor);
+  EXPECT_EQ(Bitmap.PixelColor(255, 255), TBitmap::OutsideColor);
+  std::remove(Path.c_str());
+  rmdir(Dir);
+}
+
+TEST(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
+  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Pipe = std::string(Dir) + "/pipe.bmp";
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+  for (const std::string& Path : {std::string(Dir) + "/missing.bmp", std::string(Dir), Pipe}) {
+    TBitmap Bitmap;
+    try {
+      Bitmap.LoadFromFile(Path);
+      ADD_FAILURE() << Path << " loaded";
+    } catch (const BitmapError& E) {
+      EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+    }
+  }
+  std::remove(Pipe.c_str());
+  rmdir(Dir);
+}
+
+TEST(BitmapFile, AFileLoadsAsItsBytesDo) {
+  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Path = std::string(Dir) + "/image.bmp";
+  const TestImage Image = Reference(8);
+  WriteBytes(Path, EncodeBmp(Image, L(24)));
+  TBitmap Bitmap;
+  Bitmap.LoadFromFile(Path);
+  ExpectDecodes(Bitmap, Image);
+  std::remove(Path.c_str());
+  rmdir(Dir);
+}
+
+}  // namespace
