@@ -23,7 +23,7 @@ struct BmpLayout {
   bool TopDown = false;
   bool BitFields = false;  // with the masks below
   std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;
-  std::string Name;
+  std::string Name = "";
 };
 
 // The image in that layout. Palette layouts need at most 2^bits colours.

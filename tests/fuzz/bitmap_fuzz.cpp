@@ -1,0 +1,24 @@
+// Fuzz target for the bitmap reader: any bytes either load or fail with a
+// BitmapError, and a loaded image answers every pixel the texture samples.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bitmap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  TBitmap Bitmap;
+  try {
+    Bitmap.LoadFromBytes(Data, Size);
+  } catch (const BitmapError&) {
+    return 0;
+  }
+  std::uint32_t Mix = 0;
+  for (int X = 0; X < 256; ++X)
+    for (int Y = 0; Y < 256; ++Y) Mix ^= Bitmap.PixelColor(X, Y);
+  const std::int64_t W = Bitmap.Width(), H = Bitmap.Height();
+  for (std::int64_t X : {W - 1, W, W / 2})
+    for (std::int64_t Y : {H - 1, H, H / 2}) Mix ^= Bitmap.PixelColor(X, Y);
+  volatile std::uint32_t Sink = Mix;
+  (void)Sink;
+  return 0;
+}
