@@ -60,8 +60,6 @@ void TFormMain::FormDestroy(TObject*) {
   DeleteGLContext(GLContext);
 }
 
-void TFormMain::FormKeyDown(TObject*, std::uint16_t&, TShiftState) {}
-
 void TFormMain::FormPaint(TObject*) {
   // No swap: the picture goes to the back buffer, and the paint request
   // advances the scene by one step.
