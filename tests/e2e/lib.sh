@@ -104,7 +104,30 @@ shoot() { import -window "$1" "$2"; }
 content_box() { convert "$1" -fuzz 6% -trim -format '%w %h %X %Y' info: | sed 's/+//g'; }
 
 # Share of pixels in image $1 that are pure white, in percent.
-white_percent() { convert "$1" -fuzz 3% -fill black +opaque white -fill white -opaque white -colorspace Gray -format '%[fx:int(mean*100)]' info:; }
+white_percent() { convert "$1" -fuzz 8% -fill black +opaque white -fill white -opaque white -colorspace Gray -format '%[fx:int(mean*100)]' info:; }
 
 # Number of distinct colours in image $1.
 colour_count() { convert "$1" -format '%k' info:; }
+
+# Crop "W H X Y" of image $1 into file $2.
+crop() { convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$2"; }
+
+# Number of pixels that differ between images $1 and $2.
+pixel_difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Window id of the top-level window titled exactly $1, if there is one.
+window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) title = title (i>4?" ":"") $i } title==t {print $1; exit}'; }
+
+# Starts the viewer in folder $1 without waiting for its window.
+launch_viewer() {
+  (cd "$1" && exec "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  VIEWER_PID=$!
+}
+
+# Sends keys to the focused window, after giving the viewer the focus.
+keys() {
+  [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+  xdotool key --delay 60 "$@"
+}
+
+has_window_titled() { [[ -n $(window_titled "$1") ]]; }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The texture as a user sees it: our texture on the cube the right way
+# round, and without a texture file the notice, then a plain white cube.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+
+# With our texture: the first picture is the textured cube. The texture is
+# the image mirrored about its diagonal, so the image's top-right ring shows
+# in the face's top-left quarter, its top-left arrow in the bottom-left one,
+# and the right half holds only coloured tiles.
+WITH=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$WITH/"
+start_viewer "$WITH"
+shoot "$WID" "$E2E_TMP/textured.png"
+read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
+((BW > 250 && BH > 250)) || fail "face is ${BW}x$BH"
+COLOURS=$(colour_count "$E2E_TMP/textured.png")
+((COLOURS > 200)) || fail "only $COLOURS colours: not textured"
+HALF_W=$((BW / 2)) HALF_H=$((BH / 2))
+crop "$E2E_TMP/textured.png" "$E2E_TMP/q-top-left.png" $HALF_W $HALF_H "$BX" "$BY"
+crop "$E2E_TMP/textured.png" "$E2E_TMP/q-bottom-left.png" $HALF_W $HALF_H "$BX" $((BY + HALF_H))
+crop "$E2E_TMP/textured.png" "$E2E_TMP/q-right.png" $HALF_W "$BH" $((BX + HALF_W)) "$BY"
+TL=$(white_percent "$E2E_TMP/q-top-left.png")
+BL=$(white_percent "$E2E_TMP/q-bottom-left.png")
+RIGHT=$(white_percent "$E2E_TMP/q-right.png")
+[[ $TL -ge 1 && $BL -ge 1 && $RIGHT -eq 0 ]] || fail "white marks: top-left $TL%, bottom-left $BL%, right $RIGHT%"
+pass "textured cube, $COLOURS colours, marks where the mirrored texture puts them"
+keys Escape
+wait_viewer_exit 10
+[[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
+pass "Escape: exit 0"
+
+# Without a texture file: the notice comes first, before the window shows.
+WITHOUT=$(mktemp -d -p "$E2E_TMP")
+launch_viewer "$WITHOUT"
+wait_for 15 has_window_titled Glshapes || fail "no notice captioned Glshapes"
+BOX=$(window_titled Glshapes)
+import -window "$BOX" "$E2E_TMP/notice.png"
+[[ -z $(xdotool search --onlyvisible --pid "$VIEWER_PID" 2>/dev/null) ]] || fail "the window showed before the notice was answered"
+pass "notice captioned Glshapes"
+wmctrl -i -a "$BOX"
+sleep 0.3
+xdotool key Return
+WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no window after the notice"
+sleep 1
+[[ -z $(window_titled Glshapes) ]] || fail "a second notice came"
+shoot "$WID" "$E2E_TMP/untextured.png"
+read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
+crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
+WHITE=$(white_percent "$E2E_TMP/face.png")
+((WHITE >= 99)) || fail "the untextured face is $WHITE% white"
+pass "plain white cube, ${BW}x$BH"
+keys Escape
+wait_viewer_exit 10
+[[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
+[[ ! -s $E2E_TMP/viewer.err ]] || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
+pass "Escape: exit 0"
