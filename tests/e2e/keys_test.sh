@@ -26,22 +26,18 @@ for SHAPE in 1 2 3 4 5; do
   keys F2
   NOW=$(snap)
   ! same "$PREVIOUS" "$NOW" || fail "shape $SHAPE looks like shape $((SHAPE - 1))"
+  # The pulsing cone and the sweeping disk move on their own; the others
+  # stand still without a turn.
+  LATER=$(snap 0.3)
+  if ((SHAPE >= 4)); then
+    ! same "$NOW" "$LATER" || fail "shape $SHAPE stands still"
+  else
+    same "$NOW" "$LATER" || fail "shape $SHAPE moves without a turn"
+  fi
   SHAPES+=("$NOW")
-  PREVIOUS=$NOW
+  PREVIOUS=$LATER
 done
-pass "F2 shows six different pictures"
-
-# The pulsing cone and the sweeping disk move on their own.
-for SHAPE in 4 5; do
-  A="${SHAPES[$SHAPE]}"
-  B=$(snap 0.5)
-  ! same "$A" "$B" || fail "shape $SHAPE stands still"
-done
-# (the sweeping disk is showing now)
-A=$(snap 0.1)
-B=$(snap 0.5)
-! same "$A" "$B" || fail "the sweeping disk stands still"
-pass "cone and disk animate"
+pass "F2 shows six different pictures; only the cone and the disk animate"
 
 keys F2
 BACK=$(snap)
