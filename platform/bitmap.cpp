@@ -3,13 +3,16 @@
 #include "platform/bitmap.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 
 namespace {
@@ -22,11 +25,11 @@ enum : std::uint32_t { CompressionRGB = 0, CompressionRLE8 = 1, CompressionRLE4 
 
 [[noreturn]] void Fail(const std::string& Why) { throw BitmapError(Why); }
 
-std::uint16_t U16(const std::vector<std::uint8_t>& B, std::size_t At) {
+std::uint16_t U16(const ByteBuffer& B, std::size_t At) {
   return static_cast<std::uint16_t>(B[At] | B[At + 1] << 8);
 }
 
-std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
+std::uint32_t U32(const ByteBuffer& B, std::size_t At) {
   return static_cast<std::uint32_t>(B[At]) | static_cast<std::uint32_t>(B[At + 1]) << 8 |
          static_cast<std::uint32_t>(B[At + 2]) << 16 | static_cast<std::uint32_t>(B[At + 3]) << 24;
 }
@@ -39,6 +42,25 @@ std::uint32_t Rgb(std::uint32_t R, std::uint32_t G, std::uint32_t B) { return R 
 
 }  // namespace
 
+void ByteBuffer::Allocate(std::size_t Size) {
+  // A large file is read into huge pages where the kernel offers them:
+  // filling 4 KiB pages one fault at a time costs more than the reading.
+  constexpr std::size_t HugePage = std::size_t{2} << 20;
+  std::uint8_t* P = nullptr;
+  if (Size >= 2 * HugePage) {
+    const std::size_t Rounded = (Size + HugePage - 1) / HugePage * HugePage;
+    P = static_cast<std::uint8_t*>(std::aligned_alloc(HugePage, Rounded));
+    if (P != nullptr) madvise(P, Rounded, MADV_HUGEPAGE);
+  } else {
+    P = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(Size, 1)));
+  }
+  if (P == nullptr) throw std::bad_alloc();
+  Data_.reset(P);
+  Size_ = Size;
+}
+
+void ByteBuffer::Free::operator()(std::uint8_t* P) const { std::free(P); }
+
 void TBitmap::LoadFromFile(const std::string& Path) {
   // Non-blocking, so that a named pipe in the file's place cannot hang us.
   const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -48,7 +70,9 @@ void TBitmap::LoadFromFile(const std::string& Path) {
     close(Fd);
     Fail(Path + ": not a regular file");
   }
-  std::vector<std::uint8_t> Data(static_cast<std::size_t>(Info.st_size));
+  TBitmap Loaded;
+  ByteBuffer& Data = Loaded.Bytes_;
+  Data.Allocate(static_cast<std::size_t>(Info.st_size));
   std::size_t Got = 0;
   while (Got < Data.size()) {
     const ssize_t N = read(Fd, Data.data() + Got, Data.size() - Got);
@@ -60,21 +84,22 @@ void TBitmap::LoadFromFile(const std::string& Path) {
     Got += static_cast<std::size_t>(N);
   }
   close(Fd);
-  TBitmap Loaded;
-  Loaded.Bytes_ = std::move(Data);
   Loaded.Parse();
+  Loaded.DecodeBlock();
   *this = std::move(Loaded);
 }
 
 void TBitmap::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
   TBitmap Loaded;
-  Loaded.Bytes_.assign(Data, Data + Size);
+  Loaded.Bytes_.Allocate(Size);
+  if (Size > 0) std::memcpy(Loaded.Bytes_.data(), Data, Size);
   Loaded.Parse();
+  Loaded.DecodeBlock();
   *this = std::move(Loaded);
 }
 
 void TBitmap::Parse() {
-  const std::vector<std::uint8_t>& B = Bytes_;
+  const ByteBuffer& B = Bytes_;
   const std::size_t Size = B.size();
   if (Size == 0) return;  // an empty file is an empty image
   if (Size < 2 || B[0] != 'B' || B[1] != 'M') Fail("not a BMP file");
@@ -191,7 +216,7 @@ void TBitmap::ReadMasks(std::size_t At, bool WithAlpha) {
 }
 
 void TBitmap::DecodeRuns(std::size_t From, std::size_t To) {
-  const std::vector<std::uint8_t>& B = Bytes_;
+  const ByteBuffer& B = Bytes_;
   const std::uint64_t Rows = static_cast<std::uint64_t>(Height_);
   const std::uint64_t Columns = static_cast<std::uint64_t>(Width_);
   std::uint64_t X = 0, Row = 0;
@@ -288,7 +313,32 @@ std::uint32_t TBitmap::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
   return IndexColor((I & 1) != 0 ? R.Source & 0xF : R.Source >> 4);
 }
 
-std::uint32_t TBitmap::PixelColor(std::int64_t X, std::int64_t Y) const {
+void TBitmap::DecodeBlock() {
+  BlockWidth_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Width_, BlockSize));
+  BlockHeight_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Height_, BlockSize));
+  Block_ = std::make_unique_for_overwrite<std::uint32_t[]>(BlockHeight_ * BlockSize);
+  for (std::uint64_t Y = 0; Y < BlockHeight_; ++Y) {
+    const std::int64_t FileRow = TopDown_ ? static_cast<std::int64_t>(Y) : Height_ - 1 - static_cast<std::int64_t>(Y);
+    DecodeRow(FileRow, static_cast<std::size_t>(BlockWidth_), &Block_[Y * BlockSize]);
+  }
+}
+
+void TBitmap::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const {
+  if (Coding_ != Coding::Plain) {
+    for (std::size_t X = 0; X < Count; ++X) Out[X] = CodedPixel(static_cast<std::int64_t>(X), FileRow);
+    return;
+  }
+  const std::uint8_t* Row = &Bytes_[DataOffset_ + static_cast<std::size_t>(FileRow) * Stride_];
+  switch (BitsPerPixel_) {
+    case 24:  // the common case, in a loop of its own
+      for (std::size_t X = 0; X < Count; ++X) Out[X] = Rgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
+      return;
+    default:
+      for (std::size_t X = 0; X < Count; ++X) Out[X] = PlainPixel(static_cast<std::int64_t>(X), FileRow);
+  }
+}
+
+std::uint32_t TBitmap::DecodePixel(std::int64_t X, std::int64_t Y) const {
   if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
   const std::int64_t FileRow = TopDown_ ? Y : Height_ - 1 - Y;
   return Coding_ == Coding::Plain ? PlainPixel(X, FileRow) : CodedPixel(X, FileRow);

@@ -3,17 +3,37 @@
 // top-down rows, and the core, info, V4 and V5 headers.
 //
 // A file is outside input: nothing is allocated in proportion to what its
-// header claims. The reader keeps the file's bytes and, for a run-length
-// coded image, one record per run; pixels are decoded when asked for.
+// header claims. The reader keeps the file's bytes, the top-left 256 x 256
+// block decoded (what a texture samples, so that sampling it is cheap),
+// and for a run-length coded image one record per run; other pixels are
+// decoded when asked for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
+
+// Bytes that are not zeroed before they are filled: the reader's buffers
+// are written in full right after they are made.
+class ByteBuffer {
+ public:
+  void Allocate(std::size_t Size);
+  std::uint8_t* data() { return Data_.get(); }
+  const std::uint8_t& operator[](std::size_t I) const { return Data_[I]; }
+  std::size_t size() const { return Size_; }
+
+ private:
+  struct Free {
+    void operator()(std::uint8_t* P) const;
+  };
+  std::unique_ptr<std::uint8_t[], Free> Data_;
+  std::size_t Size_ = 0;
+};
 
 class BitmapError : public std::runtime_error {
  public:
@@ -35,7 +55,14 @@ class TBitmap : public TObject {
   std::int64_t Height() const { return Height_; }
 
   // The colour at column X, row Y (row 0 at the top) as 0x00BBGGRR.
-  std::uint32_t PixelColor(std::int64_t X, std::int64_t Y) const;
+  std::uint32_t PixelColor(std::int64_t X, std::int64_t Y) const {
+    if (static_cast<std::uint64_t>(X) < BlockWidth_ && static_cast<std::uint64_t>(Y) < BlockHeight_)
+      return Block_[static_cast<std::size_t>(Y) * BlockSize + static_cast<std::size_t>(X)];
+    return DecodePixel(X, Y);
+  }
+
+  // The side of the top-left block kept decoded.
+  static constexpr std::size_t BlockSize = 256;
 
  private:
   struct Channel {
@@ -54,6 +81,9 @@ class TBitmap : public TObject {
   enum class Coding { Plain, RLE8, RLE4 };
 
   void Parse();
+  void DecodeBlock();
+  void DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const;
+  std::uint32_t DecodePixel(std::int64_t X, std::int64_t Y) const;
   void ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize);
   void ReadMasks(std::size_t At, bool WithAlpha);
   void DecodeRuns(std::size_t From, std::size_t To);
@@ -62,7 +92,7 @@ class TBitmap : public TObject {
   std::uint32_t PlainPixel(std::int64_t X, std::int64_t FileRow) const;
   std::uint32_t CodedPixel(std::int64_t X, std::int64_t FileRow) const;
 
-  std::vector<std::uint8_t> Bytes_;
+  ByteBuffer Bytes_;
   std::int64_t Width_ = 0;
   std::int64_t Height_ = 0;
   bool TopDown_ = false;
@@ -73,4 +103,7 @@ class TBitmap : public TObject {
   std::vector<std::uint32_t> Palette_;
   Channel Red_, Green_, Blue_;
   std::vector<Run> Runs_;
+  std::unique_ptr<std::uint32_t[]> Block_;
+  std::uint64_t BlockWidth_ = 0;
+  std::uint64_t BlockHeight_ = 0;
 };

@@ -29,7 +29,7 @@ bool TFormMain::LoadTexture() {
   // The buffer's row is the image's x: in the texture s runs down the
   // image and t across it, the image mirrored about its main diagonal.
   static_assert(TextureSize * 3 % 4 == 0, "rows must meet GL's default unpack alignment");
-  auto Texels = std::make_unique<std::array<GLubyte, TextureSize * TextureSize * 3>>();
+  auto Texels = std::make_unique_for_overwrite<std::array<GLubyte, TextureSize * TextureSize * 3>>();
   for (int X = 0; X < TextureSize; ++X)
     for (int Y = 0; Y < TextureSize; ++Y) {
       const std::uint32_t C = TextureBitmap->PixelColor(X, Y);

@@ -1,0 +1,31 @@
+// The floor the viewer is measured against: the same GL commands for a
+// shape, frame by frame, written straight against SDL, GL and GLU with no
+// platform layer, no scene state shared with the viewer and no handlers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+class BareScene {
+ public:
+  // A window and context of the viewer's kind, and the viewer's GL set-up
+  // with the texture from TexturePath.
+  BareScene(int Width, int Height, const std::string& TexturePath);
+  ~BareScene();
+  BareScene(const BareScene&) = delete;
+  BareScene& operator=(const BareScene&) = delete;
+
+  // Clear, transform, draw Shape, flush, swap.
+  void Frame(int Shape);
+  void MakeCurrent();
+
+ private:
+  SDL_Window* Window_ = nullptr;
+  void* Context_ = nullptr;
+  void* Quadric_ = nullptr;
+  unsigned Texture_ = 0;
+  float AngleX_ = 0, AngleY_ = 0, Phase_ = 0;
+  std::int32_t Start_ = 0, End_ = 0, StartStep_ = 0, EndStep_ = 1;
+};

@@ -1,0 +1,250 @@
+// Frame rate of the viewer's real loop for each shape and window size, and
+// texture loading, each against a floor measured in the same run: the same
+// GL commands with no platform layer, and GLU's mipmap build alone.
+// Usage: glshapes_bench [--smoke]
+// Prints medians of repeated runs as Markdown tables.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GLmain.h"
+#include "bench/bare_scene.h"
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/gl_binding.h"
+#include "platform/message.h"
+#include "platform/native_window.h"
+#include "scene/scene_state.h"
+#include "tests/bmp_writer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+  int Frames = 300;
+  int Warmup = 30;
+  int Repeats = 5;
+  bool AllSizes = true;
+  std::vector<int> TextureSizes = {256, 1024, 4096};
+};
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V[V.size() / 2];
+}
+
+// The real binding, with the window sized before its surface is made.
+class SizedBinding : public GLBinding {
+ public:
+  SizedBinding(int W, int H) : W_(W), H_(H) {}
+  bool SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor& Request) override {
+    SDL_SetWindowSize(DC->Window->Window, W_, H_);
+    return GLBinding::SetPixelFormat(DC, Format, Request);
+  }
+
+ private:
+  int W_, H_;
+};
+
+// Frames per second of the viewer's own loop: events polled, the idle
+// handler, RenderFrame and the swap.
+double ViewerFramesPerSecond(const Settings& S, int Shape, int W, int H) {
+  SizedBinding Binding(W, H);
+  InstallGLBinding(&Binding);
+  Application = new TApplication;
+  Application->Initialize();
+  Application->CreateForm(FormMain);
+  ShapeIndex = static_cast<std::uint32_t>(Shape);
+  SpinX = SpinY = 0.5f;
+  SDL_Event Focus{};
+  Focus.type = SDL_WINDOWEVENT;
+  Focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Focus.window.windowID = SDL_GetWindowID(FormMain->Handle()->Window);
+  SDL_PushEvent(&Focus);
+  int Count = 0;
+  Clock::time_point Start;
+  double Seconds = 0;
+  IdleEvent Idle = Application->OnIdle;
+  Application->OnIdle = [&](TObject* Sender, bool& Done) {
+    Idle(Sender, Done);
+    if (Done) return;  // not active yet
+    ++Count;
+    if (Count == S.Warmup) Start = Clock::now();
+    if (Count == S.Warmup + S.Frames) {
+      Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+      Application->Terminate();
+    }
+  };
+  Application->Run();
+  delete Application;
+  Application = nullptr;
+  InstallGLBinding(nullptr);
+  return S.Frames / Seconds;
+}
+
+double BareFramesPerSecond(const Settings& S, int Shape, int W, int H) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  double Seconds = 0;
+  {
+    BareScene Bare(W, H, "texture4.bmp");
+    for (int I = 0; I < S.Warmup; ++I) Bare.Frame(Shape);
+    const auto Start = Clock::now();
+    for (int I = 0; I < S.Frames; ++I) Bare.Frame(Shape);
+    Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return S.Frames / Seconds;
+}
+
+void FrameTable(const Settings& S) {
+  struct Size {
+    const char* Name;
+    int W, H;
+  };
+  std::vector<Size> Sizes = {{"1x", 648, 507}};
+  if (S.AllSizes) Sizes = {{"1/4x", 324, 254}, {"1x", 648, 507}, {"4x", 1296, 1014}};
+  const char* Names[] = {"cube", "cylinder", "disk", "sphere", "pulsing cone", "sweeping disk"};
+  std::printf("\n| shape | client area | viewer fps | bare fps | viewer / bare |\n|---|---|---|---|---|\n");
+  for (const Size& Z : Sizes)
+    for (int Shape = 0; Shape < 6; ++Shape) {
+      std::vector<double> Ours, Bare;
+      for (int R = 0; R < S.Repeats; ++R) {  // alternate, so drift hits both
+        Ours.push_back(ViewerFramesPerSecond(S, Shape, Z.W, Z.H));
+        Bare.push_back(BareFramesPerSecond(S, Shape, Z.W, Z.H));
+      }
+      const double O = Median(Ours), B = Median(Bare);
+      std::printf("| %s | %s (%dx%d) | %.0f | %.0f | %.3f |\n", Names[Shape], Z.Name, Z.W, Z.H, O, B, O / B);
+      std::fflush(stdout);
+    }
+}
+
+volatile std::uint32_t Sink;
+
+double Seconds(const std::function<void()>& F) {
+  const auto Start = Clock::now();
+  F();
+  return std::chrono::duration<double>(Clock::now() - Start).count();
+}
+
+// Heap memory, in kilobytes, that a bitmap loaded from Path holds: all the
+// reader keeps while the texture is sampled.
+long BitmapKilobytes(const std::string& Path) {
+  const auto InUse = [] {
+    const struct mallinfo2 M = mallinfo2();
+    return static_cast<long>(M.uordblks + M.hblkhd);
+  };
+  const long Before = InUse();
+  TBitmap Bitmap;
+  Bitmap.LoadFromFile(Path);
+  return (InUse() - Before) / 1024;
+}
+
+void TextureTable(const Settings& S, const std::string& Scratch) {
+  Application = new TApplication;
+  Application->Initialize();
+  Application->CreateForm(FormMain);
+  std::printf("\n| texture file | file size | LoadTexture ms | mipmap build alone ms | load / build | of which reading ms |"
+              " sampling ms | memory held while sampling |\n|---|---|---|---|---|---|---|---|\n");
+  for (int Size : S.TextureSizes) {
+    const std::string Folder = Scratch + "/" + std::to_string(Size);
+    std::filesystem::create_directories(Folder);
+    const TestImage Image = MakeImage(Size, Size, [](int X, int Y) {
+      return static_cast<std::uint32_t>(((X * 3) & 0xFF) | ((Y * 5) & 0xFF) << 8 | ((X ^ Y) & 0xFF) << 16);
+    });
+    const std::vector<std::uint8_t> File = EncodeBmp(Image, BmpLayout{});
+    WriteBytes(Folder + "/texture4.bmp", File);
+    std::filesystem::current_path(Folder);
+
+    // The floor: GLU's build of the same 256 x 256 block, already sampled.
+    std::vector<GLubyte> Texels(256 * 256 * 3);
+    for (int X = 0; X < 256; ++X)
+      for (int Y = 0; Y < 256; ++Y) {
+        const std::uint32_t C = Image.At(X, Y);
+        GLubyte* T = &Texels[(X * 256 + Y) * 3];
+        T[0] = C & 0xFF, T[1] = (C >> 8) & 0xFF, T[2] = (C >> 16) & 0xFF;
+      }
+    std::vector<double> Load, Build, Read, Sample;
+    for (int R = 0; R < std::max(S.Repeats * 20, 3); ++R) {
+      Load.push_back(Seconds([] { FormMain->LoadTexture(); }));
+      glDeleteTextures(1, &FormMain->TextureName);
+      GLuint Name = 0;
+      glGenTextures(1, &Name);
+      glBindTexture(GL_TEXTURE_2D, Name);
+      Build.push_back(Seconds([&] {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
+      }));
+      glDeleteTextures(1, &Name);
+      // The two parts of loading that are ours: reading the file, and
+      // sampling the block.
+      TBitmap Bitmap;
+      Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp"); }));
+      std::uint32_t Mix = 0;
+      Sample.push_back(Seconds([&] {
+        std::uint32_t M = 0;
+        for (int X = 0; X < 256; ++X)
+          for (int Y = 0; Y < 256; ++Y) M ^= Bitmap.PixelColor(X, Y);
+        Mix = M;
+      }));
+      Sink = Mix;
+    }
+    const double L = Median(Load) * 1000, B = Median(Build) * 1000;
+    std::printf("| %dx%d, 24 bits | %.1f MB | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f MB |\n", Size, Size,
+                File.size() / 1e6, L, B, L / B, Median(Read) * 1000, Median(Sample) * 1000,
+                BitmapKilobytes(Folder + "/texture4.bmp") / 1024.0);
+    std::fflush(stdout);
+  }
+  delete Application;
+  Application = nullptr;
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  Settings S;
+  bool Frames = true, Textures = true;
+  for (int I = 1; I < Argc; ++I) {
+    const std::string Arg = Argv[I];
+    if (Arg == "--smoke") {
+      S.Frames = 10;
+      S.Warmup = 2;
+      S.Repeats = 1;
+      S.AllSizes = false;
+      S.TextureSizes = {256, 1024};
+    } else if (Arg == "--frames") {
+      Textures = false;
+    } else if (Arg == "--textures") {
+      Frames = false;
+    } else {
+      std::fprintf(stderr, "usage: %s [--smoke] [--frames | --textures]\n", Argv[0]);
+      return 2;
+    }
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  InstallMessageSink([](const std::string& Caption, const std::string& Text) {
+    std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+    std::exit(1);
+  });
+  const std::string Scratch = std::filesystem::temp_directory_path() / ("glshapes-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(Scratch);
+  std::filesystem::current_path(GLSHAPES_ASSETS);
+  std::printf("glshapes benchmark: %s, SDL video driver %s\n", S.Frames > 10 ? "full" : "smoke",
+              std::getenv("SDL_VIDEODRIVER"));
+  if (Frames) FrameTable(S);
+  if (Textures) TextureTable(S, Scratch);
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(Scratch);
+  return 0;
+}
