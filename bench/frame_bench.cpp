@@ -67,8 +67,12 @@ double ViewerFramesPerSecond(const Settings& S, int Shape, int W, int H) {
   Application = new TApplication;
   Application->Initialize();
   Application->CreateForm(FormMain);
+  // Start every run where the bare loop starts, so both draw the same frames.
   ShapeIndex = static_cast<std::uint32_t>(Shape);
   SpinX = SpinY = 0.5f;
+  AngleX = AngleY = PulsePhase = 0.0f;
+  SweepStart = SweepEnd = SweepStartStep = 0;
+  SweepEndStep = 1;
   SDL_Event Focus{};
   Focus.type = SDL_WINDOWEVENT;
   Focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds in Release and runs every benchmark, printing the tables of
+# docs/performance.md for this machine.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+./scripts/install-deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGLSHAPES_TESTS=ON -DGLSHAPES_BENCH=ON >/dev/null
+cmake --build build-bench -j "$(nproc)" --target glshapes glshapes_bench bench_bare_window bench_first_swap >/dev/null
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(free -g | awk '/Mem:/{print $2}') GiB"
+echo "Mesa: $(dpkg-query -W -f='${Version}' libgl1-mesa-dri), SDL: $(dpkg-query -W -f='${Version}' libsdl2-2.0-0)"
+SDL_VIDEODRIVER=offscreen build-bench/bench/glshapes_bench "$@"
+GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_window \
+  PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/startup.sh
