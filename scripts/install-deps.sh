@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()
