@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: first the
+# normal build, then the same tests built with address, leak and
+# undefined-behaviour sanitizers.
+# Usage: ./test.sh [--soak SECONDS]   (the soak test's length, 60 by default)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh
+SOAK=60
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --soak) SOAK=$2; shift 2 ;;
+    *) echo "usage: $0 [--soak SECONDS]" >&2; exit 2 ;;
+  esac
+done
 
-BUILD_DIR=${BUILD_DIR:-build}
+./scripts/install-deps.sh
 JOBS=$(nproc)
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+
+echo "== build and test =="
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$JOBS"
+SOAK_SECONDS=$SOAK ctest --test-dir build --output-on-failure -j "$JOBS"
+
+# The soak watches resident memory, which the sanitizers' own bookkeeping
+# swells, and a package of an instrumented build is of no use.
+echo "== sanitizers =="
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+ctest --test-dir build-asan --output-on-failure -j "$JOBS" -E '^(e2e_soak|install_and_package)$'

@@ -150,6 +150,7 @@ void TApplication::DestroyForms() {
     TForm* Form = Forms_.back();
     Forms_.pop_back();
     if (Form == MainForm_) MainForm_ = nullptr;
+    FormNotices::Destroy(*Form);  // while the whole form still exists
     delete Form;
   }
   if (VideoStarted_) {

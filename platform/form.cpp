@@ -52,7 +52,8 @@ TForm::TForm(TComponent* Owner, const FormProperties& Properties)
 }
 
 TForm::~TForm() {
-  FormNotices::Destroy(*this);
+  // OnDestroy has run already (FormNotices::Destroy, before the delete):
+  // by now the derived form whose methods handle it is gone.
   SDL_DestroyWindow(Native_->Window);
   delete Native_;
 }

@@ -20,7 +20,7 @@ struct FormNotices {
   static void KeyDown(TForm& Form, std::uint16_t Key, TShiftState Shift);
   static void Focus(TForm& Form, bool Focused);
   static void Minimized(TForm& Form, bool Minimized);
-  // Hides the window, raises OnDestroy, and lets the window go.
+  // Hides the window and raises OnDestroy; called before the form is deleted.
   static void Destroy(TForm& Form);
 };
 

@@ -26,7 +26,10 @@ int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescri
   constexpr std::uint32_t Needed = PixelFormatDrawToWindow | PixelFormatSupportOpenGL;
   if ((Request.Flags & Needed) != Needed || Request.PixelType != PixelTypeRGBA) return 0;
   // One format stands for the closest SDL can give; it needs a GL library.
+  // The load only checks that there is one: SDL counts loads, and the
+  // window made with the format loads it again for itself.
   if (SDL_GL_LoadLibrary(nullptr) != 0) return 0;
+  SDL_GL_UnloadLibrary();
   return 1;
 }
 

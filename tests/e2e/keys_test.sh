@@ -70,22 +70,17 @@ BACK_W=$(face_width "$(snap)")
 pass "Page Up/Down: $START_W px, nearer $NEAR_W px, farther $FAR_W px"
 
 # An arrow starts a turn; the opposite one stops it.
-keys Right
-A=$(snap 0.2)
-B=$(snap 0.3)
-! same "$A" "$B" || fail "Right did not start a turn"
-keys Left
-A=$(snap 0.2)
-B=$(snap 0.3)
-same "$A" "$B" || fail "Left did not stop the turn"
-keys Up
-A=$(snap 0.2)
-B=$(snap 0.3)
-! same "$A" "$B" || fail "Up did not start a turn"
-keys Down
-A=$(snap 0.2)
-B=$(snap 0.3)
-same "$A" "$B" || fail "Down did not stop the turn"
+for PAIR in "Right Left" "Up Down"; do
+  read -r START STOP <<<"$PAIR"
+  keys "$START"
+  A=$(snap 0.2)
+  B=$(snap 0.3)
+  ! same "$A" "$B" || fail "$START did not start a turn"
+  keys "$STOP"
+  A=$(snap 0.2)
+  B=$(snap 0.3)
+  same "$A" "$B" || fail "$STOP did not stop the turn"
+done
 pass "arrows start and stop turning"
 
 # Holding a key repeats it: a held Page Down moves the cube much farther

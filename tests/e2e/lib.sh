@@ -1,6 +1,8 @@
 # Shared ground of the end-to-end tests: a private Xvfb with openbox, the
 # real viewer started in a folder, and small probes of what a user sees.
-# Sourced by each test script; GLSHAPES is the viewer's path.
+# Sourced by each test script; GLSHAPES is the viewer's path, and
+# GLSHAPES_WRAPPER, when set, a command the viewer is run under (the
+# sanitizer pass sets it).
 set -euo pipefail
 
 E2E_TMP=$(mktemp -d)
@@ -52,7 +54,7 @@ start_x() {
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
 start_viewer() {
-  (cd "$1" && exec "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  (cd "$1" && exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
   WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
     fail "no viewer window appeared"
@@ -120,7 +122,7 @@ window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) t
 
 # Starts the viewer in folder $1 without waiting for its window.
 launch_viewer() {
-  (cd "$1" && exec "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  (cd "$1" && exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
 }
 

@@ -83,7 +83,7 @@ pass "close box: exit 0"
 
 # No display at all: one line on standard error and status 1, at once.
 set +e
-ERR=$(cd "$HERE" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$GLSHAPES" 2>&1 >/dev/null)
+ERR=$(cd "$HERE" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" 2>&1 >/dev/null)
 STATUS=$?
 set -e
 [[ $STATUS -eq 1 ]] || fail "no display: exit status $STATUS"

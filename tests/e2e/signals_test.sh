@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Ctrl+C (SIGINT) and SIGTERM end the viewer the way the close box does,
+# with status 0, whether it is drawing or waiting while inactive.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+HERE=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$HERE/"
+xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
+E2E_PIDS+=($!)
+OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+
+for SIGNAL in INT TERM; do
+  for STATE in active inactive; do
+    start_viewer "$HERE"
+    if [[ $STATE == active ]]; then
+      xdotool windowactivate --sync "$WID"
+      keys Right  # turning: frames are being drawn
+    else
+      xdotool windowactivate --sync "$OTHER"
+      sleep 0.3  # the loop is waiting for a message
+    fi
+    kill -s "$SIGNAL" "$VIEWER_PID"
+    wait_viewer_exit 10
+    [[ $VIEWER_STATUS == 0 ]] || fail "SIG$SIGNAL while $STATE: exit status $VIEWER_STATUS"
+    pass "SIG$SIGNAL while $STATE: exit 0"
+  done
+done
