@@ -1,10 +1,25 @@
 // The floor for start-up and memory: a bare SDL program that opens a GL
 // window of the viewer's size and kind and swaps, frame after frame.
+// With "scene" it draws the viewer's textured cube from texture4.bmp
+// instead, through the same GL commands and no platform layer.
 #include <GL/gl.h>
 #include <SDL.h>
 
-int main() {
+#include <string>
+
+#include "bench/bare_scene.h"
+
+int main(int Argc, char** Argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  if (Argc > 1 && std::string(Argv[1]) == "scene") {
+    BareScene Scene(648, 507, "texture4.bmp");
+    for (;;) {
+      SDL_Event Event;
+      while (SDL_PollEvent(&Event))
+        if (Event.type == SDL_QUIT) return 0;
+      Scene.Frame(0);
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

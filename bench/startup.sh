@@ -20,12 +20,12 @@ start_x
 HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
 
-# Runs program $1 until swap $2; echoes "STARTUP_MS PEAK_KB".
+# Runs program $1 (with argument $3) until swap $2; echoes "STARTUP_US PEAK_KB".
 measure() {
   local out="$E2E_TMP/probe.out" start
   rm -f "$out"
   start=$(date +%s%N)
-  (cd "$HERE" && BENCH_SWAPS=$2 BENCH_OUT=$out LD_PRELOAD=$PROBE timeout 60 "$1") >/dev/null 2>&1 || true
+  (cd "$HERE" && BENCH_SWAPS=$2 BENCH_OUT=$out LD_PRELOAD=$PROBE timeout 60 "$1" ${3:-}) >/dev/null 2>&1 || true
   [[ -s $out ]] || fail "$1 presented no frame"
   read -r first peak <"$out"
   echo "$(((first - start) / 1000)) $peak"
@@ -33,7 +33,7 @@ measure() {
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-VIEWER_START=() BARE_START=() VIEWER_PEAK=() BARE_PEAK=()
+VIEWER_START=() BARE_START=() VIEWER_PEAK=() BARE_PEAK=() SCENE_PEAK=()
 for ((i = 0; i < RUNS; i++)); do
   read -r s _ <<<"$(measure "$GLSHAPES" 1)"
   VIEWER_START+=("$s")
@@ -43,11 +43,14 @@ for ((i = 0; i < RUNS; i++)); do
   VIEWER_PEAK+=("$p")
   read -r _ p <<<"$(measure "$BARE" "$SWAPS")"
   BARE_PEAK+=("$p")
+  read -r _ p <<<"$(measure "$BARE" "$SWAPS" scene)"
+  SCENE_PEAK+=("$p")
 done
 VS=$(printf '%s\n' "${VIEWER_START[@]}" | median)
 BS=$(printf '%s\n' "${BARE_START[@]}" | median)
 VP=$(printf '%s\n' "${VIEWER_PEAK[@]}" | median)
 BP=$(printf '%s\n' "${BARE_PEAK[@]}" | median)
+SP=$(printf '%s\n' "${SCENE_PEAK[@]}" | median)
 
 # CPU while another window is active, and while the viewer is active.
 start_viewer "$HERE"
@@ -68,5 +71,6 @@ echo "| measure | viewer | bare SDL program | viewer / bare |"
 echo "|---|---|---|---|"
 awk -v v="$VS" -v b="$BS" 'BEGIN { printf "| launch to first presented frame | %.1f ms | %.1f ms | %.2f |\n", v/1000, b/1000, v/b }'
 awk -v v="$VP" -v b="$BP" -v n="$SWAPS" 'BEGIN { printf "| peak resident memory after %d frames | %.1f MB | %.1f MB | %.2f |\n", n, v/1024, b/1024, v/b }'
+awk -v v="$VP" -v b="$SP" -v n="$SWAPS" 'BEGIN { printf "| the same, the bare program drawing the textured cube too | %.1f MB | %.1f MB | %.2f |\n", v/1024, b/1024, v/b }'
 awk -v a="$ACTIVE" -v t="$TICKS" 'BEGIN { printf "| CPU while active | %.0f%% of a core | | |\n", 100*a/t }'
 awk -v i="$INACTIVE" -v t="$TICKS" -v s="$INACTIVE_SECONDS" 'BEGIN { printf "| CPU while another window is active | %.2f%% of a core over %d s | | |\n", 100*i/t/s, s }'

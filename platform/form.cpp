@@ -55,6 +55,7 @@ TForm::~TForm() {
   // OnDestroy has run already (FormNotices::Destroy, before the delete):
   // by now the derived form whose methods handle it is gone.
   SDL_DestroyWindow(Native_->Window);
+  if (Native_->DC.HoldsGLLibrary) SDL_GL_UnloadLibrary();
   delete Native_;
 }
 

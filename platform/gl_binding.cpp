@@ -26,10 +26,13 @@ int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescri
   constexpr std::uint32_t Needed = PixelFormatDrawToWindow | PixelFormatSupportOpenGL;
   if ((Request.Flags & Needed) != Needed || Request.PixelType != PixelTypeRGBA) return 0;
   // One format stands for the closest SDL can give; it needs a GL library.
-  // The load only checks that there is one: SDL counts loads, and the
-  // window made with the format loads it again for itself.
-  if (SDL_GL_LoadLibrary(nullptr) != 0) return 0;
-  SDL_GL_UnloadLibrary();
+  // SDL counts loads: this one is the device context's, given back when
+  // its window goes, so that the library is not unloaded and loaded again
+  // between here and the window made with the format.
+  if (!DC->HoldsGLLibrary) {
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return 0;
+    DC->HoldsGLLibrary = true;
+  }
   return 1;
 }
 

@@ -10,7 +10,8 @@ struct NativeWindow;
 
 struct DeviceContext {
   NativeWindow* Window = nullptr;
-  int PixelFormat = 0;  // 0 until set
+  int PixelFormat = 0;          // 0 until set
+  bool HoldsGLLibrary = false;  // a load of SDL's GL library to give back
 };
 
 struct NativeWindow {
