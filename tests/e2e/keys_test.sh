@@ -95,6 +95,19 @@ HELD_W=$(face_width "$(snap)")
 ((HELD_W < ONE_W - 40)) || fail "held Page Down: face $HELD_W px, one press $ONE_W px"
 pass "held Page Down repeats: $HELD_W px against $ONE_W px"
 
+# Holding F2 steps on through the shapes by itself: the shown shape is the
+# cube, standing still, so without repeats the picture would stay the
+# cylinder's, which stands still too.
+[[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+xdotool keydown F2
+sleep 0.9  # past the repeat delay
+HELD=()
+for I in 1 2 3 4; do HELD+=("$(snap 0.15)"); done
+xdotool keyup F2
+DISTINCT=$(md5sum "${HELD[@]}" | awk '{print $1}' | sort -u | wc -l)
+((DISTINCT >= 2)) || fail "held F2: the picture did not change while the key was held"
+pass "held F2 repeats: $DISTINCT different pictures in 4"
+
 # Escape ends the program with status 0.
 keys Escape
 wait_viewer_exit 10
