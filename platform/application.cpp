@@ -3,6 +3,9 @@
 #include "platform/application.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +50,15 @@ bool StartVideo(std::string& Tried) {
     Tried += Name + ": " + SDL_GetError();
   }
   return false;
+}
+
+// Gives the system back the heap memory that is free. Drawing frames makes
+// Mesa allocate and free a great deal; the allocator keeps what was freed,
+// so a viewer left in the background would go on holding it.
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void Dispatch(const SDL_Event& Event) {
@@ -128,6 +140,7 @@ void TApplication::Run() {
   if (MainForm_ == nullptr) return;
   FormNotices::Show(*MainForm_);
   SDL_Event Event;
+  bool Busy = false;  // the idle handler asked to be called again
   while (!Terminated_) {
     if (SDL_PollEvent(&Event)) {
       Dispatch(Event);
@@ -136,7 +149,13 @@ void TApplication::Run() {
     bool Done = true;
     if (OnIdle) CallGuarded([&] { OnIdle(this, Done); });
     // Done left true: nothing more to do until the next message arrives.
-    if (Done && !Terminated_ && SDL_WaitEvent(&Event)) Dispatch(Event);
+    if (Done && !Terminated_) {
+      if (Busy) ReleaseFreeMemory();  // once, as the loop goes quiet
+      Busy = false;
+      if (SDL_WaitEvent(&Event)) Dispatch(Event);
+    } else {
+      Busy = true;
+    }
   }
   DestroyForms();
 }

@@ -4,7 +4,10 @@
 # given back, minimising and restoring, and resizes down to a client area
 # one pixel high. Throughout it must stay up, draw while active and idle
 # while not, and its resident memory must grow by less than 2 MB from the
-# first ten seconds to the last. It ends on the close box, pressed while a
+# first ten seconds to the last: the lowest sample of each stretch, the
+# level the viewer comes back to once it has given freed memory back
+# (when it goes inactive), so that what a leak adds shows and what the
+# allocator merely holds between two of those moments does not. It ends on the close box, pressed while a
 # key is held, with status 0. Memory is watched after ten seconds of the same
 # random use, which fills the caches llvmpipe keeps (compiled shader
 # variants for each combination of state it meets) before the first window.
@@ -45,13 +48,19 @@ activate() {
 
 WARMUP=10
 START=$((SECONDS + WARMUP))
-FIRST_MAX=0 LAST_MAX=0 ACTIONS=0 ACTIVE_CHECKS=0 IDLE_CHECKS=0
+FIRST_MAX=0 LAST_MAX=0 FIRST_MIN=999999999 LAST_MIN=999999999 ACTIONS=0 ACTIVE_CHECKS=0 IDLE_CHECKS=0
 while ((SECONDS - START < DURATION)); do
   alive
   ELAPSED=$((SECONDS - START))
   RSS=$(rss_kb)
-  ((ELAPSED >= 0 && ELAPSED < 10 && RSS > FIRST_MAX)) && FIRST_MAX=$RSS
-  ((ELAPSED >= DURATION - 10 && RSS > LAST_MAX)) && LAST_MAX=$RSS
+  if ((ELAPSED >= 0 && ELAPSED < 10)); then
+    ((RSS > FIRST_MAX)) && FIRST_MAX=$RSS
+    ((RSS < FIRST_MIN)) && FIRST_MIN=$RSS
+  fi
+  if ((ELAPSED >= DURATION - 10)); then
+    ((RSS > LAST_MAX)) && LAST_MAX=$RSS
+    ((RSS < LAST_MIN)) && LAST_MIN=$RSS
+  fi
   ACTIONS=$((ACTIONS + 1))
   case $((RANDOM % 6)) in
     0 | 1) # a burst of keys, table keys and others
@@ -99,8 +108,9 @@ while ((SECONDS - START < DURATION)); do
   esac
 done
 alive
-GROWTH=$((LAST_MAX - FIRST_MAX))
-echo "soak: $ACTIONS actions, $IDLE_CHECKS idle and $ACTIVE_CHECKS active checks; peak resident memory $FIRST_MAX kB in the first 10 s, $LAST_MAX kB in the last 10 s"
+GROWTH=$((LAST_MIN - FIRST_MIN))
+echo "soak: $ACTIONS actions, $IDLE_CHECKS idle and $ACTIVE_CHECKS active checks"
+echo "soak: resident memory in the first 10 s $FIRST_MIN to $FIRST_MAX kB, in the last 10 s $LAST_MIN to $LAST_MAX kB"
 ((GROWTH < 2048)) || fail "resident memory grew by $GROWTH kB"
 
 # The close box while a key is held.
