@@ -40,6 +40,11 @@ bool KnownHeaderSize(std::uint32_t Size) {
 
 std::uint32_t Rgb(std::uint32_t R, std::uint32_t G, std::uint32_t B) { return R | G << 8 | B << 16; }
 
+// Index I of a run of 4-bit indices packed high nibble first.
+std::uint32_t Nibble(const std::uint8_t* Packed, std::size_t I) {
+  return (Packed[I / 2] >> ((I & 1) != 0 ? 0 : 4)) & 0xF;
+}
+
 }  // namespace
 
 void ByteBuffer::Allocate(std::size_t Size) {
@@ -283,7 +288,7 @@ std::uint32_t TBitmap::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
     case 1:
       return IndexColor((Row[I >> 3] >> (7 - (I & 7))) & 1);
     case 4:
-      return IndexColor((Row[I >> 1] >> ((I & 1) != 0 ? 0 : 4)) & 0xF);
+      return IndexColor(Nibble(Row, I));
     case 8:
       return IndexColor(Row[I]);
     case 16:
@@ -309,7 +314,7 @@ std::uint32_t TBitmap::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
   if (R.Row != Row || Column >= R.X + R.Count) return 0;  // never written: black
   const std::uint32_t I = Column - R.X;
   if (Coding_ == Coding::RLE8) return IndexColor(R.Literal ? Bytes_[R.Source + I] : R.Source);
-  if (R.Literal) return IndexColor((Bytes_[R.Source + I / 2] >> ((I & 1) != 0 ? 0 : 4)) & 0xF);
+  if (R.Literal) return IndexColor(Nibble(&Bytes_[R.Source], I));
   return IndexColor((I & 1) != 0 ? R.Source & 0xF : R.Source >> 4);
 }
 
@@ -318,8 +323,7 @@ void TBitmap::DecodeBlock() {
   BlockHeight_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Height_, BlockSize));
   Block_ = std::make_unique_for_overwrite<std::uint32_t[]>(BlockHeight_ * BlockSize);
   for (std::uint64_t Y = 0; Y < BlockHeight_; ++Y) {
-    const std::int64_t FileRow = TopDown_ ? static_cast<std::int64_t>(Y) : Height_ - 1 - static_cast<std::int64_t>(Y);
-    DecodeRow(FileRow, static_cast<std::size_t>(BlockWidth_), &Block_[Y * BlockSize]);
+    DecodeRow(FileRowOf(static_cast<std::int64_t>(Y)), static_cast<std::size_t>(BlockWidth_), &Block_[Y * BlockSize]);
   }
 }
 
@@ -340,6 +344,6 @@ void TBitmap::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* 
 
 std::uint32_t TBitmap::DecodePixel(std::int64_t X, std::int64_t Y) const {
   if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
-  const std::int64_t FileRow = TopDown_ ? Y : Height_ - 1 - Y;
+  const std::int64_t FileRow = FileRowOf(Y);
   return Coding_ == Coding::Plain ? PlainPixel(X, FileRow) : CodedPixel(X, FileRow);
 }

@@ -84,6 +84,8 @@ class TBitmap : public TObject {
   void DecodeBlock();
   void DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const;
   std::uint32_t DecodePixel(std::int64_t X, std::int64_t Y) const;
+  // The row in the file's order that holds image row Y (0 at the top).
+  std::int64_t FileRowOf(std::int64_t Y) const { return TopDown_ ? Y : Height_ - 1 - Y; }
   void ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize);
   void ReadMasks(std::size_t At, bool WithAlpha);
   void DecodeRuns(std::size_t From, std::size_t To);
