@@ -2,10 +2,10 @@
 // the image, empty and missing files, and hostile headers.
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,10 +223,21 @@ TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
   EXPECT_LT(PeakResidentKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
 }
 
-TEST(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
-  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
-  ASSERT_NE(mkdtemp(Dir), nullptr);
-  const std::string Path = std::string(Dir) + "/empty.bmp";
+// A folder of the test's own, gone with everything in it after the test.
+class BitmapFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Template[] = "/tmp/glshapes-bitmap-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    Dir = Template;
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  std::string Dir;
+};
+
+TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
+  const std::string Path = Dir + "/empty.bmp";
   WriteBytes(Path, {});
   TBitmap Bitmap;
   Bitmap.LoadFromFile(Path);
@@ -234,16 +245,12 @@ TEST(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   EXPECT_EQ(Bitmap.Height(), 0);
   EXPECT_EQ(Bitmap.PixelColor(0, 0), TBitmap::OutsideColor);
   EXPECT_EQ(Bitmap.PixelColor(255, 255), TBitmap::OutsideColor);
-  std::remove(Path.c_str());
-  rmdir(Dir);
 }
 
-TEST(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
-  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
-  ASSERT_NE(mkdtemp(Dir), nullptr);
-  const std::string Pipe = std::string(Dir) + "/pipe.bmp";
+TEST_F(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
+  const std::string Pipe = Dir + "/pipe.bmp";
   ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
-  for (const std::string& Path : {std::string(Dir) + "/missing.bmp", std::string(Dir), Pipe}) {
+  for (const std::string& Path : {Dir + "/missing.bmp", Dir, Pipe}) {
     TBitmap Bitmap;
     try {
       Bitmap.LoadFromFile(Path);
@@ -252,21 +259,15 @@ TEST(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
       EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
     }
   }
-  std::remove(Pipe.c_str());
-  rmdir(Dir);
 }
 
-TEST(BitmapFile, AFileLoadsAsItsBytesDo) {
-  char Dir[] = "/tmp/glshapes-bitmap-XXXXXX";
-  ASSERT_NE(mkdtemp(Dir), nullptr);
-  const std::string Path = std::string(Dir) + "/image.bmp";
+TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {
+  const std::string Path = Dir + "/image.bmp";
   const TestImage Image = Reference(8);
   WriteBytes(Path, EncodeBmp(Image, L(24)));
   TBitmap Bitmap;
   Bitmap.LoadFromFile(Path);
   ExpectDecodes(Bitmap, Image);
-  std::remove(Path.c_str());
-  rmdir(Dir);
 }
 
 }  // namespace
