@@ -36,6 +36,17 @@ void Cube() {
 
 }  // namespace
 
+std::vector<std::uint8_t> TexelBlock(const std::function<std::uint32_t(int X, int Y)>& Colour) {
+  std::vector<std::uint8_t> Texels(256 * 256 * 3);
+  for (int X = 0; X < 256; ++X)
+    for (int Y = 0; Y < 256; ++Y) {
+      const std::uint32_t C = Colour(X, Y);
+      std::uint8_t* T = &Texels[(X * 256 + Y) * 3];
+      T[0] = C & 0xFF, T[1] = (C >> 8) & 0xFF, T[2] = (C >> 16) & 0xFF;
+    }
+  return Texels;
+}
+
 BareScene::BareScene(int Width, int Height, const std::string& TexturePath) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -50,13 +61,7 @@ BareScene::BareScene(int Width, int Height, const std::string& TexturePath) {
   MakeCurrent();
   TBitmap Bitmap;
   Bitmap.LoadFromFile(TexturePath);
-  std::vector<GLubyte> Texels(256 * 256 * 3);
-  for (int X = 0; X < 256; ++X)
-    for (int Y = 0; Y < 256; ++Y) {
-      const std::uint32_t C = Bitmap.PixelColor(X, Y);
-      GLubyte* T = &Texels[(X * 256 + Y) * 3];
-      T[0] = C & 0xFF, T[1] = (C >> 8) & 0xFF, T[2] = (C >> 16) & 0xFF;
-    }
+  const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Bitmap.PixelColor(X, Y); });
   glGenTextures(1, &Texture_);
   glBindTexture(GL_TEXTURE_2D, Texture_);
   gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+
+// The viewer's texel block, made straight from a colour per (x, y): 256 rows
+// of 256 RGB texels, row x holding column y's colours (0x00BBGGRR).
+std::vector<std::uint8_t> TexelBlock(const std::function<std::uint32_t(int X, int Y)>& Colour);
 
 class BareScene {
  public:

@@ -173,13 +173,7 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
     std::filesystem::current_path(Folder);
 
     // The floor: GLU's build of the same 256 x 256 block, already sampled.
-    std::vector<GLubyte> Texels(256 * 256 * 3);
-    for (int X = 0; X < 256; ++X)
-      for (int Y = 0; Y < 256; ++Y) {
-        const std::uint32_t C = Image.At(X, Y);
-        GLubyte* T = &Texels[(X * 256 + Y) * 3];
-        T[0] = C & 0xFF, T[1] = (C >> 8) & 0xFF, T[2] = (C >> 16) & 0xFF;
-      }
+    const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Image.At(X, Y); });
     std::vector<double> Load, Build, Read, Sample;
     for (int R = 0; R < std::max(S.Repeats * 20, 3); ++R) {
       Load.push_back(Seconds([] { FormMain->LoadTexture(); }));
