@@ -2,12 +2,8 @@
 # Installs what is missing, builds the viewer and starts it beside our texture.
 set -euo pipefail
 cd "$(dirname "$0")"
-
-./scripts/install-deps.sh
-
-BUILD_DIR=${BUILD_DIR:-build-release}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DGLSHAPES_TESTS=OFF -DGLSHAPES_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target glshapes
+export BUILD_DIR=${BUILD_DIR:-build-release}
+./scripts/build-release.sh
 
 # The viewer reads texture4.bmp from its current directory.
 cd assets

@@ -2,18 +2,7 @@
 # Remakes assets/icons/: the real viewer's turned cube under Xvfb, cut out
 # of its black background, at the usual hicolor sizes.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-cd "$ROOT"
-./scripts/install-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLSHAPES_TESTS=OFF -DGLSHAPES_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc)" --target glshapes
-GLSHAPES="$ROOT/build-release/glshapes"
-source "$ROOT/tests/e2e/lib.sh"
-
-start_x
-HERE=$(mktemp -d -p "$E2E_TMP")
-cp "$ROOT/assets/texture4.bmp" "$HERE/"
-start_viewer "$HERE"
+source "$(dirname "$0")/viewer-session.sh"
 # Turn the cube a little about both axes to show three faces, then stop it;
 # the angle is what the frames drawn between the presses make.
 xdotool windowactivate --sync "$WID"

@@ -2,20 +2,10 @@
 # Remakes docs/screenshots/: the real viewer under Xvfb, one picture of each
 # shape, and a row of all six for the README.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-cd "$ROOT"
-./scripts/install-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLSHAPES_TESTS=OFF -DGLSHAPES_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc)" --target glshapes
-GLSHAPES="$ROOT/build-release/glshapes"
-source "$ROOT/tests/e2e/lib.sh"
+source "$(dirname "$0")/viewer-session.sh"
 
 OUT="$ROOT/docs/screenshots"
 mkdir -p "$OUT"
-start_x
-HERE=$(mktemp -d -p "$E2E_TMP")
-cp "$ROOT/assets/texture4.bmp" "$HERE/"
-start_viewer "$HERE"
 
 # A slight turn about both axes shows the shapes' depth; the turn stops
 # again before each picture.

@@ -1,0 +1,13 @@
+# Sourced by the scripts that take pictures of the real viewer: builds it in
+# Release and starts it under Xvfb with openbox, in a folder holding our
+# texture. Leaves ROOT, GLSHAPES, WID and VIEWER_PID set and the helpers of
+# tests/e2e/lib.sh at hand; everything started ends with the script.
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+BUILD_DIR=build-release ./scripts/build-release.sh
+GLSHAPES="$ROOT/build-release/glshapes"
+source "$ROOT/tests/e2e/lib.sh"
+start_x
+VIEWER_FOLDER=$(mktemp -d -p "$E2E_TMP")
+cp "$ROOT/assets/texture4.bmp" "$VIEWER_FOLDER/"
+start_viewer "$VIEWER_FOLDER"
