@@ -13,6 +13,7 @@
 #include "platform/native_window.h"
 #include "scene/setup.h"
 #include "tests/bmp_writer.h"
+#include "tests/gl_fixture.h"
 
 void PushWindowEvent(const TForm& Form, std::uint8_t Event) {
   SDL_Event E{};
@@ -39,6 +40,7 @@ void AppTest::RemoveTexture() { std::remove(TextureFileName); }
 
 void AppTest::SetUp() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ResetSceneState();
   SavedFolder_ = std::filesystem::current_path();
   char Template[] = "/tmp/glshapes-app-XXXXXX";
   ASSERT_NE(mkdtemp(Template), nullptr);

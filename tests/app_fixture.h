@@ -21,8 +21,8 @@ void PushWindowEvent(const TForm& Form, std::uint8_t Event);
 // Pushes a key-down for an SDL key code, with SDL modifier bits.
 void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers = 0, bool Repeat = false);
 
-// Each test runs in a folder of its own, which holds a texture file unless
-// the test says otherwise.
+// Each test starts from the scene state's load-time values, in a folder of
+// its own, which holds a texture file unless the test says otherwise.
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -67,7 +67,6 @@ class FormMainTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    ResetSceneState();
     InstallGLBinding(&Binding);
   }
   void MakeForm() { Application->CreateForm(FormMain); }

@@ -19,7 +19,6 @@ class KeysTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    ResetSceneState();
     Application->CreateForm(FormMain);
   }
 

@@ -25,11 +25,6 @@ std::uint32_t Pattern(int X, int Y) {
 
 class SceneTextureTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    ResetSceneState();
-  }
-
   void StartWith(const TestImage& Image) {
     PutTexture(EncodeBmp(Image, BmpLayout{}));
     Application->CreateForm(FormMain);
