@@ -18,13 +18,14 @@ done
 JOBS=$(nproc)
 
 echo "== build and test =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_SOAK_SECONDS="$SOAK" >/dev/null
 cmake --build build -j "$JOBS"
-SOAK_SECONDS=$SOAK ctest --test-dir build --output-on-failure -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS"
 
-# The soak watches resident memory, which the sanitizers' own bookkeeping
-# swells, and a package of an instrumented build is of no use.
+# The soaks count the heap with an allocator of their own, which the
+# sanitizers' would replace, and a package of an instrumented build is of
+# no use; neither is built or run here.
 echo "== sanitizers =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan --output-on-failure -j "$JOBS" -E '^(e2e_soak|install_and_package)$'
+ctest --test-dir build-asan --output-on-failure -j "$JOBS" -E '^install_and_package$'

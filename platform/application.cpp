@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display_connection.h"
 #include "platform/form_notices.h"
 #include "platform/message.h"
 #include "platform/native_window.h"
@@ -18,8 +19,6 @@
 TForm* FormOfWindowID(Uint32 WindowID);
 
 namespace {
-
-TApplication TheApplication;
 
 // Drivers that draw nowhere a user can see.
 bool IsHeadlessDriver(const std::string& Name) {
@@ -110,7 +109,9 @@ void Dispatch(const SDL_Event& Event) {
 
 }  // namespace
 
-TApplication* Application = &TheApplication;
+// Never destroyed: nothing that runs at process exit may talk to the window
+// system, whose connection may be gone by then. Run destroys the forms.
+TApplication* Application = new TApplication;
 
 void ShowHandlerException(const char* What) { Application->ShowException(std::runtime_error(What)); }
 
@@ -120,6 +121,7 @@ TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
   if (VideoStarted_) return;
+  WatchDisplayConnection(ApplicationTitle());
   std::string Tried;
   if (!StartVideo(Tried)) {
     std::fprintf(stderr, "%s: cannot open a display (tried %s)\n", ApplicationTitle().c_str(),

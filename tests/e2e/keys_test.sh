@@ -1,115 +1,127 @@
 #!/usr/bin/env bash
 # The nine keys on the real window, sent as key presses and checked on
 # screen: shapes, lighting, distance, turning, auto-repeat and Escape.
+# Every check waits for the picture it expects, with a generous deadline,
+# so that a loaded machine only makes it slower.
 source "$(dirname "$0")/lib.sh"
 
 start_x
 HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
 start_viewer "$HERE"
+xdotool windowactivate --sync "$WID"
 
-# Takes a screenshot after a short settle and echoes its path.
+# Takes a screenshot and echoes its path.
 snap() {
   local file
   file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
-  sleep "${1:-0.4}"
   shoot "$WID" "$file"
   echo "$file"
 }
 same() { [[ $(pixel_difference "$1" "$2") -eq 0 ]]; }
+face_width() { read -r W _ <<<"$(content_box "$1")"; echo "$W"; }
 
-# F2 steps through the six shapes and back to the cube.
-CUBE=$(snap)
+# Waits up to 20 s for a picture that passes test $1 (given the picture's
+# path and the rest of the arguments); echoes its path, or fails with $2.
+wait_picture() {
+  local test=$1 what=$2 file until=$((SECONDS + 20))
+  shift 2
+  while :; do
+    file=$(snap)
+    "$test" "$file" "$@" && break
+    ((SECONDS < until)) || fail "$what"
+    sleep 0.1
+  done
+  echo "$file"
+}
+is_same() { same "$1" "$2"; }
+# Two pictures $2 seconds apart are the same: the picture stands still.
+stands_still() { local later; sleep "$2"; later=$(snap); same "$1" "$later"; }
+wider_than() { (($(face_width "$1") > $2)); }
+narrower_than() { (($(face_width "$1") < $2)); }
+width_near() { local w; w=$(face_width "$1"); ((w - $2 <= 1 && $2 - w <= 1)); }
+
+# The first picture: the cube, standing still.
+CUBE=$(wait_picture stands_still "the first picture does not stand still" 0.3)
+
+# F2 steps through the six shapes and back to the cube. The pulsing cone
+# and the sweeping disk move on their own; the others stand still.
 PREVIOUS=$CUBE
-SHAPES=("$CUBE")
 for SHAPE in 1 2 3 4 5; do
   keys F2
-  NOW=$(snap)
-  ! same "$PREVIOUS" "$NOW" || fail "shape $SHAPE looks like shape $((SHAPE - 1))"
-  # The pulsing cone and the sweeping disk move on their own; the others
-  # stand still without a turn.
-  LATER=$(snap 0.3)
+  NOW=$(wait_picture_change "$PREVIOUS" "shape $SHAPE never replaced shape $((SHAPE - 1))")
   if ((SHAPE >= 4)); then
-    ! same "$NOW" "$LATER" || fail "shape $SHAPE stands still"
+    PREVIOUS=$(wait_picture_change "$NOW" "shape $SHAPE stands still")
   else
-    same "$NOW" "$LATER" || fail "shape $SHAPE moves without a turn"
+    stands_still "$NOW" 0.3 || fail "shape $SHAPE moves without a turn"
+    PREVIOUS=$NOW
   fi
-  SHAPES+=("$NOW")
-  PREVIOUS=$LATER
 done
 pass "F2 shows six different pictures; only the cone and the disk animate"
 
 keys F2
-BACK=$(snap)
-same "$CUBE" "$BACK" || fail "after six F2 the picture is not the first cube ($(pixel_difference "$CUBE" "$BACK") pixels differ)"
+wait_picture is_same "after six F2 the picture never became the first cube" "$CUBE" >/dev/null
 pass "six F2 return to the cube"
 
 # F1 lights the scene: the sphere shades.
 keys F2 F2 F2
-UNLIT=$(snap)
+UNLIT=$(wait_picture stands_still "the sphere does not stand still" 0.3)
+same "$UNLIT" "$CUBE" && fail "three F2 left the cube"
 keys F1
-LIT=$(snap)
-! same "$UNLIT" "$LIT" || fail "F1 changed nothing"
+LIT=$(wait_picture_change "$UNLIT" "F1 changed nothing")
 keys F1
-UNLIT_AGAIN=$(snap)
-same "$UNLIT" "$UNLIT_AGAIN" || fail "F1 twice did not switch lighting off"
+wait_picture is_same "F1 twice did not switch lighting off" "$UNLIT" >/dev/null
 keys F2 F2 F2
+wait_picture is_same "three more F2 did not come back to the cube" "$CUBE" >/dev/null
 pass "F1 switches lighting on and off"
 
 # Page Up brings the cube nearer (bigger), Page Down moves it away.
-face_width() { read -r W _ <<<"$(content_box "$1")"; echo "$W"; }
-START_W=$(face_width "$(snap)")
+START_W=$(face_width "$CUBE")
 keys Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
-NEAR_W=$(face_width "$(snap)")
+NEAR_W=$(face_width "$(wait_picture wider_than "ten Page Up did not bring the cube nearer" $((START_W + 30)))")
 keys Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next Next
-FAR_W=$(face_width "$(snap)")
-((NEAR_W > START_W + 30 && FAR_W < START_W - 30)) || fail "face widths: start $START_W, nearer $NEAR_W, farther $FAR_W"
+FAR_W=$(face_width "$(wait_picture narrower_than "twenty Page Down did not move it away" $((START_W - 30)))")
 keys Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
-BACK_W=$(face_width "$(snap)")
-((BACK_W - START_W <= 1 && START_W - BACK_W <= 1)) || fail "back at the start the face is $BACK_W, was $START_W"
+wait_picture width_near "ten Page Up did not bring it back to $START_W px" "$START_W" >/dev/null
 pass "Page Up/Down: $START_W px, nearer $NEAR_W px, farther $FAR_W px"
 
 # An arrow starts a turn; the opposite one stops it.
 for PAIR in "Right Left" "Up Down"; do
   read -r START STOP <<<"$PAIR"
+  BEFORE=$(snap)
   keys "$START"
-  A=$(snap 0.2)
-  B=$(snap 0.3)
-  ! same "$A" "$B" || fail "$START did not start a turn"
+  A=$(wait_picture_change "$BEFORE" "$START did not start a turn")
+  wait_picture_change "$A" "$START did not keep turning" >/dev/null
   keys "$STOP"
-  A=$(snap 0.2)
-  B=$(snap 0.3)
-  same "$A" "$B" || fail "$STOP did not stop the turn"
+  wait_picture stands_still "$STOP did not stop the turn" 0.3 >/dev/null
 done
 pass "arrows start and stop turning"
 
-# Holding a key repeats it: a held Page Down moves the cube much farther
-# than one press does.
+# Holding a key repeats it: a held Page Down moves the cube on until it is
+# much farther than one press puts it.
+keys Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
+wait_picture wider_than "Page Up did not bring the cube nearer" $((START_W + 30)) >/dev/null
+BEFORE_W=$(face_width "$(snap)")
 keys Next
-ONE_W=$(face_width "$(snap)")
-keys Prior
+ONE_W=$(face_width "$(wait_picture narrower_than "Page Down did not move the cube" "$BEFORE_W")")
 xdotool keydown Next
-sleep 1.5
+HELD_W=$(face_width "$(wait_picture narrower_than "held Page Down did not repeat (one press: $ONE_W px)" $((ONE_W - 40)))")
 xdotool keyup Next
-HELD_W=$(face_width "$(snap)")
-((HELD_W < ONE_W - 40)) || fail "held Page Down: face $HELD_W px, one press $ONE_W px"
-pass "held Page Down repeats: $HELD_W px against $ONE_W px"
+pass "held Page Down repeats: $HELD_W px against $ONE_W px for one press"
 
-# Holding F2 steps on through the shapes by itself: the shown shape is the
-# cube, standing still, so without repeats the picture would stay the
-# cylinder's, which stands still too.
+# Holding F2 steps on through the shapes by itself: the cube stands still
+# and so does the cylinder after it, so a second change can only come from
+# a repeat.
 [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+BEFORE=$(wait_picture stands_still "the cube does not stand still" 0.3)
 xdotool keydown F2
-sleep 0.9  # past the repeat delay
-HELD=()
-for I in 1 2 3 4; do HELD+=("$(snap 0.15)"); done
+FIRST=$(wait_picture_change "$BEFORE" "held F2: the picture never changed")
+wait_picture_change "$FIRST" "held F2: the picture changed once and never again" >/dev/null
 xdotool keyup F2
-DISTINCT=$(md5sum "${HELD[@]}" | awk '{print $1}' | sort -u | wc -l)
-((DISTINCT >= 2)) || fail "held F2: the picture did not change while the key was held"
-pass "held F2 repeats: $DISTINCT different pictures in 4"
+pass "held F2 repeats"
 
 # Escape ends the program with status 0.
 keys Escape
-wait_viewer_exit 10
+wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
 pass "Escape: exit 0"

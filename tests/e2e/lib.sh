@@ -8,15 +8,34 @@ set -euo pipefail
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
 VIEWER_PID=""
+XVFB_PID=""
 WID=""
+
+# Ends process $1: SIGTERM, then SIGKILL if it is still there a few seconds
+# later, which is said, since a process that ignores SIGTERM is a fault.
+stop_process() {
+  local pid=$1 name=$2
+  kill "$pid" 2>/dev/null || return 0
+  local i
+  for ((i = 0; i < 50; i++)); do
+    has_ended "$pid" && return 0
+    sleep 0.1
+  done
+  echo "clean-up: $name (pid $pid) did not end within 5 s of SIGTERM; killing it" >&2
+  kill -KILL "$pid" 2>/dev/null || true
+}
 
 e2e_cleanup() {
   local status=$?
+  trap - EXIT
   if [[ $status -ne 0 && -n "${DISPLAY:-}" ]]; then
-    import -window root "$E2E_TMP/failure.png" 2>/dev/null && echo "screen at failure: $E2E_TMP/failure.png" >&2
+    timeout 10 import -window root "$E2E_TMP/failure.png" 2>/dev/null && echo "screen at failure: $E2E_TMP/failure.png" >&2
+    [[ -s $E2E_TMP/viewer.err ]] && { echo "viewer's standard error:" >&2; cat "$E2E_TMP/viewer.err" >&2; }
   fi
-  [[ -n "$VIEWER_PID" ]] && kill "$VIEWER_PID" 2>/dev/null || true
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # The viewer first, while its display is still there.
+  [[ -n "$VIEWER_PID" ]] && stop_process "$VIEWER_PID" viewer
+  local i
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do stop_process "${E2E_PIDS[i]}" "helper"; done
   wait 2>/dev/null || true
   [[ $status -eq 0 ]] && rm -rf "$E2E_TMP"
   exit $status
@@ -41,15 +60,21 @@ wait_for() {
   done
 }
 
+# Starts a private X server with openbox on it; sets DISPLAY and XVFB_PID.
+# Key auto-repeat is set here rather than assumed: 250 ms, then 30 a second.
 start_x() {
+  rm -f "$E2E_TMP/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
-  E2E_PIDS+=($!)
+  XVFB_PID=$!
+  E2E_PIDS+=($XVFB_PID)
   wait_for 10 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
   openbox >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+  xset r on
+  xset r rate 250 30
 }
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
@@ -58,13 +83,23 @@ start_viewer() {
   VIEWER_PID=$!
   WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
     fail "no viewer window appeared"
-  # Let the window manager finish placing it.
-  wait_for 5 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q ="
-  sleep 0.5
+  # Let the window manager finish placing it, and the viewer fit its frame.
+  wait_for 10 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q =" || fail "the window manager gave no frame"
+  local extents
+  read -r -a extents <<<"$(frame_extents "$WID")"
+  wait_for 10 window_at "$WID" $((110 + extents[0])) $((46 + extents[2])) ||
+    fail "the window did not settle at its stored place: $(client_geometry "$WID")"
+}
+
+# True when window $1's client area is at ($2, $3).
+window_at() {
+  local x y
+  read -r x y _ <<<"$(client_geometry "$1")"
+  [[ $x == "$2" && $y == "$3" ]]
 }
 
 # True once process $1 has ended (a zombie has ended too).
-has_ended() { [[ ! -e /proc/$1/stat ]] || [[ $(awk '{print $3}' "/proc/$1/stat") == Z ]]; }
+has_ended() { [[ ! -e /proc/$1/stat ]] || [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || echo Z) == Z ]]; }
 
 # Waits up to $1 seconds for the viewer to end; sets VIEWER_STATUS to its
 # exit status, or "timeout". Not for a subshell: only this shell can reap it.
@@ -86,6 +121,31 @@ cpu_over() {
   sleep "$1"
   after=$(cpu_ticks "$VIEWER_PID")
   echo $((after - before))
+}
+
+# Waits up to 20 s for the viewer to use $1 ticks of CPU: it is drawing.
+# Echoes the ticks per second it took them at.
+wait_busy() {
+  local want=$1 start now began=$EPOCHREALTIME
+  start=$(cpu_ticks "$VIEWER_PID")
+  local until=$((SECONDS + 20))
+  while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
+    ((SECONDS < until)) || return 1
+    sleep 0.05
+  done
+  awk -v t="$((now - start))" -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", t / (b - a) }'
+}
+
+# Waits up to 20 s for the viewer to go quiet, then echoes the ticks it
+# uses over the next $1 seconds. Events it was still handling (the focus
+# change, a frame in flight on a loaded machine) are given time to end; a
+# viewer that keeps drawing never goes quiet and gives a large figure.
+quiet_ticks() {
+  local until=$((SECONDS + 20))
+  while (($(cpu_over 0.3) > 0)); do
+    ((SECONDS < until)) || break
+  done
+  cpu_over "$1"
 }
 
 focused_window() { xdotool getwindowfocus 2>/dev/null; }
@@ -130,6 +190,20 @@ launch_viewer() {
 keys() {
   [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
   xdotool key --delay 60 "$@"
+}
+
+# Waits up to 20 s for the picture in window $WID to differ from image $1;
+# echoes the path of the new picture, or fails with message $2.
+wait_picture_change() {
+  local before=$1 what=$2 file until=$((SECONDS + 20))
+  file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
+  while :; do
+    shoot "$WID" "$file"
+    [[ $(pixel_difference "$before" "$file") -ne 0 ]] && break
+    ((SECONDS < until)) || fail "$what"
+    sleep 0.1
+  done
+  echo "$file"
 }
 
 has_window_titled() { [[ -n $(window_titled "$1") ]]; }

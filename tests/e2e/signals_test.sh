@@ -16,12 +16,13 @@ for SIGNAL in INT TERM; do
     if [[ $STATE == active ]]; then
       xdotool windowactivate --sync "$WID"
       keys Right  # turning: frames are being drawn
+      wait_busy 10 >/dev/null || fail "no frames while active"
     else
       xdotool windowactivate --sync "$OTHER"
-      sleep 0.3  # the loop is waiting for a message
+      quiet_ticks 0.3 >/dev/null  # the loop is waiting for a message
     fi
     kill -s "$SIGNAL" "$VIEWER_PID"
-    wait_viewer_exit 10
+    wait_viewer_exit 20
     [[ $VIEWER_STATUS == 0 ]] || fail "SIG$SIGNAL while $STATE: exit status $VIEWER_STATUS"
     pass "SIG$SIGNAL while $STATE: exit 0"
   done

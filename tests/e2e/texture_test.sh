@@ -12,11 +12,13 @@ start_x
 WITH=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$WITH/"
 start_viewer "$WITH"
-shoot "$WID" "$E2E_TMP/textured.png"
-read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
-((BW > 250 && BH > 250)) || fail "face is ${BW}x$BH"
-COLOURS=$(colour_count "$E2E_TMP/textured.png")
-((COLOURS > 200)) || fail "only $COLOURS colours: not textured"
+textured_ok() {
+  shoot "$WID" "$E2E_TMP/textured.png"
+  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
+  COLOURS=$(colour_count "$E2E_TMP/textured.png")
+  ((BW > 250 && BH > 250 && COLOURS > 200))
+}
+wait_for 20 textured_ok || fail "face is ${BW}x$BH with $COLOURS colours: not textured"
 HALF_W=$((BW / 2)) HALF_H=$((BH / 2))
 crop "$E2E_TMP/textured.png" "$E2E_TMP/q-top-left.png" $HALF_W $HALF_H "$BX" "$BY"
 crop "$E2E_TMP/textured.png" "$E2E_TMP/q-bottom-left.png" $HALF_W $HALF_H "$BX" $((BY + HALF_H))
@@ -27,7 +29,7 @@ RIGHT=$(white_percent "$E2E_TMP/q-right.png")
 [[ $TL -ge 1 && $BL -ge 1 && $RIGHT -eq 0 ]] || fail "white marks: top-left $TL%, bottom-left $BL%, right $RIGHT%"
 pass "textured cube, $COLOURS colours, marks where the mirrored texture puts them"
 keys Escape
-wait_viewer_exit 10
+wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
 pass "Escape: exit 0"
 
@@ -39,20 +41,24 @@ BOX=$(window_titled Glshapes)
 import -window "$BOX" "$E2E_TMP/notice.png"
 [[ -z $(xdotool search --onlyvisible --pid "$VIEWER_PID" 2>/dev/null) ]] || fail "the window showed before the notice was answered"
 pass "notice captioned Glshapes"
-wmctrl -i -a "$BOX"
-sleep 0.3
+xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || wmctrl -i -a "$BOX"
+wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "the notice never took the focus"
 xdotool key Return
-WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no window after the notice"
-sleep 1
+WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no window after the notice"
+xdotool windowactivate --sync "$WID"
+face_white() {
+  shoot "$WID" "$E2E_TMP/untextured.png"
+  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
+  crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
+  WHITE=$(white_percent "$E2E_TMP/face.png")
+  ((BW > 250 && WHITE >= 99))
+}
+wait_for 20 face_white || fail "the untextured face is ${BW}x$BH and $WHITE% white"
+# A second notice would have come before the first frame.
 [[ -z $(window_titled Glshapes) ]] || fail "a second notice came"
-shoot "$WID" "$E2E_TMP/untextured.png"
-read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
-crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
-WHITE=$(white_percent "$E2E_TMP/face.png")
-((WHITE >= 99)) || fail "the untextured face is $WHITE% white"
 pass "plain white cube, ${BW}x$BH"
 keys Escape
-wait_viewer_exit 10
+wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
 [[ ! -s $E2E_TMP/viewer.err ]] || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
 pass "Escape: exit 0"

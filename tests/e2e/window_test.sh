@@ -20,8 +20,7 @@ pass "empty title"
 
 # Active: frames are drawn without pause, so the process keeps a core busy.
 [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
-BUSY=$(cpu_over 1)
-((BUSY >= 30)) || fail "only $BUSY ticks in a second while active"
+BUSY=$(wait_busy 50) || fail "the viewer did not draw while active"
 pass "active: $BUSY ticks/s"
 
 # Another window active: no frames, no CPU.
@@ -30,54 +29,55 @@ OTHER_PID=$!
 E2E_PIDS+=($OTHER_PID)
 OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
 xdotool windowactivate --sync "$OTHER"
-sleep 0.3
-IDLE=$(cpu_over 2)
-((IDLE <= 2)) || fail "$IDLE ticks in 2 s while another window is active"
+IDLE=$(quiet_ticks 2)
+((IDLE <= 1)) || fail "$IDLE ticks in 2 s while another window is active"
 pass "inactive: $IDLE ticks in 2 s"
 
 # Reactivated: frames resume.
 xdotool windowactivate --sync "$WID"
-BUSY=$(cpu_over 1)
-((BUSY >= 30)) || fail "only $BUSY ticks after reactivation"
+BUSY=$(wait_busy 50) || fail "no frames after reactivation"
 pass "reactivated: $BUSY ticks/s"
 
 # Minimised: no frames; restored: frames again.
 xdotool windowminimize --sync "$WID"
-sleep 0.3
-IDLE=$(cpu_over 2)
-((IDLE <= 2)) || fail "$IDLE ticks in 2 s while minimised"
+IDLE=$(quiet_ticks 2)
+((IDLE <= 1)) || fail "$IDLE ticks in 2 s while minimised"
 pass "minimised: $IDLE ticks in 2 s"
 wmctrl -i -a "$WID"
-wait_for 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $WID ]" || fail "restore did not give the focus back"
-BUSY=$(cpu_over 1)
-((BUSY >= 30)) || fail "only $BUSY ticks after restore"
+wait_for 20 sh -c "[ \"\$(xdotool getwindowfocus)\" = $WID ]" || fail "restore did not give the focus back"
+BUSY=$(wait_busy 50) || fail "no frames after restore"
 pass "restored: $BUSY ticks/s"
 
 # Resizing keeps the picture right: the cube's front face stays a centred
 # square whose side is 0.6036 of the client height (45 degree field of view,
 # face at distance 4).
-check_square() {
+# Waits (up to 20 s) for the picture to be redrawn at the new size.
+square_ok() {
   local w=$1 h=$2 file="$E2E_TMP/shot-${1}x$2.png"
   shoot "$WID" "$file"
   read -r BW BH BX BY <<<"$(content_box "$file")"
-  local expected=$((h * 6036 / 10000))
-  ((BW - BH <= 2 && BH - BW <= 2)) || fail "at ${w}x$h the face is ${BW}x$BH, not square"
-  ((BW - expected <= 3 && expected - BW <= 3)) || fail "at ${w}x$h the face is $BW wide, expected about $expected"
-  local cx=$((BX + BW / 2)) cy=$((BY + BH / 2))
-  ((cx - w / 2 <= 2 && w / 2 - cx <= 2 && cy - h / 2 <= 2 && h / 2 - cy <= 2)) || fail "at ${w}x$h the face is centred at $cx,$cy"
-  pass "at ${w}x$h the face is a centred ${BW}px square"
+  local expected=$((h * 6036 / 10000)) cx=$((BX + BW / 2)) cy=$((BY + BH / 2))
+  WHY="the face is ${BW}x$BH at $BX,$BY, expected a square of about $expected centred at $((w / 2)),$((h / 2))"
+  ((BW - BH <= 2 && BH - BW <= 2)) && ((BW - expected <= 3 && expected - BW <= 3)) &&
+    ((cx - w / 2 <= 2 && w / 2 - cx <= 2 && cy - h / 2 <= 2 && h / 2 - cy <= 2))
+}
+check_square() {
+  local until=$((SECONDS + 20))
+  until square_ok "$1" "$2"; do
+    ((SECONDS < until)) || fail "at ${1}x$2 $WHY"
+    sleep 0.1
+  done
+  pass "at ${1}x$2 the face is a centred ${BW}px square"
 }
 check_square "$W" "$H"
 xdotool windowsize --sync "$WID" 300 200
-sleep 0.5
 check_square 300 200
 xdotool windowsize --sync "$WID" 500 420
-sleep 0.5
 check_square 500 420
 
 # The close box ends the program with status 0.
 wmctrl -i -c "$WID"
-wait_viewer_exit 10
+wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "close box: exit status $VIEWER_STATUS"
 pass "close box: exit 0"
 

@@ -1,0 +1,44 @@
+// Losing the display: when the connection to the X server breaks, the
+// process ends at once with status 1 and one line naming the display.
+#include "platform/display_connection.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+char Title[128] = "glshapes";
+pid_t WatchingProcess = 0;
+
+int DisplayLost(Display* Lost) {
+  // Xlib's own handler calls exit(), and what exit() runs (destructors,
+  // exit handlers, a library's clean-up) may talk to the dead connection
+  // and wait for its answer for ever. Nothing may run on the way out.
+  // A helper process forked for a message box shares this handler; only
+  // the viewer itself says what happened.
+  if (getpid() == WatchingProcess) {
+    char Line[512];
+    const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
+    const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Title,
+                                     Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
+    if (Length > 0) {
+      const ssize_t Written = write(STDERR_FILENO, Line, std::min<std::size_t>(Length, sizeof Line - 1));
+      (void)Written;
+    }
+  }
+  _exit(1);
+}
+
+}  // namespace
+
+void WatchDisplayConnection(const std::string& ApplicationTitle) {
+  std::snprintf(Title, sizeof Title, "%s", ApplicationTitle.c_str());
+  WatchingProcess = getpid();
+  // The handler is process-wide in Xlib: set before SDL opens the display,
+  // it covers start-up too, and every connection SDL or GL opens later.
+  XSetIOErrorHandler(DisplayLost);
+}

@@ -1,0 +1,24 @@
+/* Preloaded into the viewer to prove that the soak catches a leak: every
+   presented frame leaks LEAK_BYTES_PER_FRAME bytes (4096 by default),
+   touched, so that they are really held. Never used outside that test. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <string.h>
+
+typedef void (*SwapFunction)(void*);
+
+void* LeakedLast; /* the newest leak stays reachable only through here */
+
+void SDL_GL_SwapWindow(void* Window) {
+  static SwapFunction Real;
+  static size_t Bytes;
+  if (Real == NULL) {
+    Real = (SwapFunction)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    const char* Want = getenv("LEAK_BYTES_PER_FRAME");
+    Bytes = Want != NULL ? (size_t)atol(Want) : 4096;
+  }
+  LeakedLast = malloc(Bytes);
+  if (LeakedLast != NULL) memset(LeakedLast, 0x5A, Bytes);
+  Real(Window);
+}
