@@ -1,11 +1,14 @@
 // The main window's handlers: the rendering context at creation and
-// destruction, painting, resizing and the idle-driven render loop.
+// destruction, the scene's set-up, painting, resizing and the idle-driven
+// render loop.
 #include "app/GLmain.h"
 
 #include "app/GLmain_form.h"
 #include "platform/application.h"
 #include "platform/message.h"
 #include "scene/frame.h"
+#include "scene/setup.h"
+#include "scene/texture.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -54,6 +57,14 @@ void TFormMain::FormCreate(TObject*) {
   if (!MakeGLContextCurrent(WindowDC, GLContext)) ShowMessage("MakeCurrent failed.");
   if (!InitScene()) ShowMessage("GL initialization failed.");
 }
+
+bool TFormMain::InitScene() {
+  if (!LoadTexture()) return false;
+  SetUpScene(TextureName);
+  return true;
+}
+
+bool TFormMain::LoadTexture() { return LoadTextureFile(TextureFileName, TextureName, TextureBitmap, TextureFailure); }
 
 void TFormMain::FormDestroy(TObject*) {
   MakeGLContextCurrent(nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/gl_binding.h"
@@ -30,6 +31,9 @@ class TFormMain : public TForm {
   bool ApplyPixelFormat(std::uint8_t ColorBits);
   bool InitScene();
   bool LoadTexture();
+
+  // Why the texture last failed to load, for whoever wants to say so.
+  std::string TextureFailure;
 };
 
 extern TFormMain* FormMain;

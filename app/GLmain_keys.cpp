@@ -11,25 +11,25 @@ namespace {
 void CloseWindow(TFormMain& Form) { Form.Close(); }
 
 void SwitchLighting(TFormMain&) {
-  LightEnabled = LightEnabled == 0 ? 1 : 0;
-  if (LightEnabled == 1) glEnable(GL_LIGHTING);
+  Scene.LightEnabled = Scene.LightEnabled == 0 ? 1 : 0;
+  if (Scene.LightEnabled == 1) glEnable(GL_LIGHTING);
   else glDisable(GL_LIGHTING);
 }
 
 void NextShape(TFormMain&) {
-  ++ShapeIndex;
-  if (ShapeIndex > 5) ShapeIndex = 0;
+  ++Scene.ShapeIndex;
+  if (Scene.ShapeIndex > 5) Scene.ShapeIndex = 0;
 }
 
 // Each sum is taken in double precision and stored back as a float.
 void Add(float& Value, double Step) { Value = static_cast<float>(static_cast<double>(Value) + Step); }
 
-void MoveNearer(TFormMain&) { Add(ViewDepth, 0.1); }
-void MoveAway(TFormMain&) { Add(ViewDepth, -0.1); }
-void TurnUp(TFormMain&) { Add(SpinX, -0.5f); }
-void TurnDown(TFormMain&) { Add(SpinX, 0.5f); }
-void TurnLeft(TFormMain&) { Add(SpinY, -0.5f); }
-void TurnRight(TFormMain&) { Add(SpinY, 0.5f); }
+void MoveNearer(TFormMain&) { Add(Scene.ViewDepth, 0.1); }
+void MoveAway(TFormMain&) { Add(Scene.ViewDepth, -0.1); }
+void TurnUp(TFormMain&) { Add(Scene.SpinX, -0.5f); }
+void TurnDown(TFormMain&) { Add(Scene.SpinX, 0.5f); }
+void TurnLeft(TFormMain&) { Add(Scene.SpinY, -0.5f); }
+void TurnRight(TFormMain&) { Add(Scene.SpinY, 0.5f); }
 
 struct KeyAction {
   std::uint16_t Key;

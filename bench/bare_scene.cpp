@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ BareScene::BareScene(int Width, int Height, const std::string& TexturePath) {
   Context_ = SDL_GL_CreateContext(Window_);
   if (Context_ == nullptr) throw std::runtime_error(SDL_GetError());
   MakeCurrent();
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   Bitmap.LoadFromFile(TexturePath);
   const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Bitmap.PixelColor(X, Y); });
   glGenTextures(1, &Texture_);

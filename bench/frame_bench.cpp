@@ -22,10 +22,10 @@
 #include "app/GLmain.h"
 #include "bench/bare_scene.h"
 #include "platform/application.h"
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/native_window.h"
+#include "platform/internal.h"
 #include "scene/scene_state.h"
 #include "tests/bmp_writer.h"
 
@@ -68,11 +68,11 @@ double ViewerFramesPerSecond(const Settings& S, int Shape, int W, int H) {
   Application->Initialize();
   Application->CreateForm(FormMain);
   // Start every run where the bare loop starts, so both draw the same frames.
-  ShapeIndex = static_cast<std::uint32_t>(Shape);
-  SpinX = SpinY = 0.5f;
-  AngleX = AngleY = PulsePhase = 0.0f;
-  SweepStart = SweepEnd = SweepStartStep = 0;
-  SweepEndStep = 1;
+  GLUquadric* Quadric = Scene.SceneQuadric;
+  Scene = {};
+  Scene.SceneQuadric = Quadric;
+  Scene.ShapeIndex = static_cast<std::uint32_t>(Shape);
+  Scene.SpinX = Scene.SpinY = 0.5f;
   SDL_Event Focus{};
   Focus.type = SDL_WINDOWEVENT;
   Focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -151,7 +151,7 @@ long BitmapKilobytes(const std::string& Path) {
     return static_cast<long>(M.uordblks + M.hblkhd);
   };
   const long Before = InUse();
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   Bitmap.LoadFromFile(Path);
   return (InUse() - Before) / 1024;
 }
@@ -187,7 +187,7 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
       glDeleteTextures(1, &Name);
       // The two parts of loading that are ours: reading the file, and
       // sampling the block.
-      TBitmap Bitmap;
+      BmpImage Bitmap;
       Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp"); }));
       std::uint32_t Mix = 0;
       Sample.push_back(Seconds([&] {

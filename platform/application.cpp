@@ -11,12 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/display_connection.h"
-#include "platform/form_notices.h"
+#include "platform/internal.h"
 #include "platform/message.h"
-#include "platform/native_window.h"
-
-TForm* FormOfWindowID(Uint32 WindowID);
 
 namespace {
 
@@ -81,7 +77,7 @@ void Dispatch(const SDL_Event& Event) {
   FormNotices::FitFrame(*Form);
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      FormNotices::Resized(*Form);
+      FormNotices::Resized(*Form, Event.window.data1, Event.window.data2);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       FormNotices::Paint(*Form);
@@ -112,8 +108,6 @@ void Dispatch(const SDL_Event& Event) {
 // Never destroyed: nothing that runs at process exit may talk to the window
 // system, whose connection may be gone by then. Run destroys the forms.
 TApplication* Application = new TApplication;
-
-void ShowHandlerException(const char* What) { Application->ShowException(std::runtime_error(What)); }
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -146,20 +140,35 @@ void TApplication::Run() {
   while (!Terminated_) {
     if (SDL_PollEvent(&Event)) {
       Dispatch(Event);
-      continue;
-    }
-    bool Done = true;
-    if (OnIdle) CallGuarded([&] { OnIdle(this, Done); });
-    // Done left true: nothing more to do until the next message arrives.
-    if (Done && !Terminated_) {
-      if (Busy) ReleaseFreeMemory();  // once, as the loop goes quiet
-      Busy = false;
-      if (SDL_WaitEvent(&Event)) Dispatch(Event);
     } else {
-      Busy = true;
+      bool Done = true;
+      if (OnIdle) CallGuarded([&] { OnIdle(this, Done); });
+      HonourCloseRequests();
+      // Done left true: nothing more to do until the next message arrives.
+      if (Done && !Terminated_) {
+        if (Busy) ReleaseFreeMemory();  // once, as the loop goes quiet
+        Busy = false;
+        if (SDL_WaitEvent(&Event)) Dispatch(Event);
+      } else {
+        Busy = true;
+      }
     }
+    HonourCloseRequests();
   }
   DestroyForms();
+}
+
+void TApplication::HonourCloseRequests() {
+  for (TForm* Form : Forms_) {
+    if (!Form->CloseRequested_) continue;
+    Form->CloseRequested_ = false;
+    if (Form == MainForm_) {
+      Terminate();  // closing the main form ends the application
+    } else {
+      SDL_HideWindow(Form->Native_->Window);
+      Form->Visible_ = false;
+    }
+  }
 }
 
 void TApplication::Terminate() { Terminated_ = true; }

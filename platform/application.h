@@ -55,6 +55,8 @@ class TApplication : public TComponent {
 
  private:
   void Adopt(TForm* Form);
+  // Acts on the forms' close requests: the main form's ends the loop.
+  void HonourCloseRequests();
   void DestroyForms();
 
   std::vector<TForm*> Forms_;

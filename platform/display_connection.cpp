@@ -1,6 +1,6 @@
 // Losing the display: when the connection to the X server breaks, the
 // process ends at once with status 1 and one line naming the display.
-#include "platform/display_connection.h"
+#include "platform/internal.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

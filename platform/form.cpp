@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/form_notices.h"
-#include "platform/native_window.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -59,13 +57,16 @@ TForm::~TForm() {
   delete Native_;
 }
 
+// The size the last resize notice told; before the first, the window's.
 int TForm::ClientWidth() const {
+  if (NotifiedWidth_ >= 0) return NotifiedWidth_;
   int W = 0;
   SDL_GetWindowSize(Native_->Window, &W, nullptr);
   return W;
 }
 
 int TForm::ClientHeight() const {
+  if (NotifiedHeight_ >= 0) return NotifiedHeight_;
   int H = 0;
   SDL_GetWindowSize(Native_->Window, nullptr, &H);
   return H;
@@ -73,14 +74,7 @@ int TForm::ClientHeight() const {
 
 bool TForm::Active() const { return Stage_ == Stage::Created && Visible_ && Focused_ && !Minimized_; }
 
-void TForm::Close() {
-  if (Application->MainForm() == this) {
-    Application->Terminate();
-  } else {
-    SDL_HideWindow(Native_->Window);
-    Visible_ = false;
-  }
-}
+void TForm::Close() { CloseRequested_ = true; }
 
 void FormNotices::Created(TForm& Form) {
   if (Form.Stage_ != TForm::Stage::Constructed) return;
@@ -96,7 +90,9 @@ void FormNotices::Show(TForm& Form) {
   FitFrame(Form);
   // SDL sends no size notice for the first showing; the window system the
   // form was written for does, and the first paint follows it.
-  Resized(Form);
+  int W = 0, H = 0;
+  SDL_GetWindowSize(Window, &W, &H);
+  Resized(Form, W, H);
   Paint(Form);
 }
 
@@ -115,8 +111,7 @@ void FormNotices::FitFrame(TForm& Form) {
   SDL_SetWindowPosition(Window, P.Left + Left, P.Top + Top);
 }
 
-void FormNotices::Resized(TForm& Form) {
-  const int W = Form.ClientWidth(), H = Form.ClientHeight();
+void FormNotices::Resized(TForm& Form, int W, int H) {
   if (W == Form.NotifiedWidth_ && H == Form.NotifiedHeight_) return;
   Form.NotifiedWidth_ = W;
   Form.NotifiedHeight_ = H;

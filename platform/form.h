@@ -38,6 +38,7 @@ struct FormDescription {
 };
 
 class TApplication;
+struct FormNotices;
 
 class TForm : public TComponent {
  public:
@@ -67,8 +68,10 @@ class TForm : public TComponent {
   int ClientHeight() const;
   // The form is the active window: shown, not minimised, with the focus.
   bool Active() const;
-  // Asks the form to close; closing the main form ends the application.
+  // Asks the form to close. The application acts on the request once the
+  // event being handled is done: closing the main form ends the application.
   void Close();
+  bool CloseRequested() const { return CloseRequested_; }
 
   NotifyEvent OnCreate;
   NotifyEvent OnDestroy;
@@ -86,6 +89,7 @@ class TForm : public TComponent {
   bool Focused_ = false;
   bool Minimized_ = false;
   bool FrameFitted_ = false;
+  bool CloseRequested_ = false;
   int NotifiedWidth_ = -1;
   int NotifiedHeight_ = -1;
   FormProperties Properties_;

@@ -3,7 +3,7 @@
 // with the requested attributes.
 #include "platform/gl_binding.h"
 
-#include "platform/native_window.h"
+#include "platform/internal.h"
 
 namespace {
 

@@ -18,49 +18,49 @@ constexpr GLint QuadricStacks = 32;
 // Shapes 1 to 5 are GLU quadrics. Until scene set-up has made the quadric
 // (or when it failed) they keep their transforms and animation but make no
 // GLU call.
-bool HaveQuadric() { return SceneQuadric != nullptr; }
+bool HaveQuadric() { return Scene.SceneQuadric != nullptr; }
 
 void DrawCylinder() {
   glTranslatef(0.0f, 0.0f, -1.5f);
-  if (HaveQuadric()) gluCylinder(SceneQuadric, 1.0, 1.0, 3.0, QuadricSlices, QuadricStacks);
+  if (HaveQuadric()) gluCylinder(Scene.SceneQuadric, 1.0, 1.0, 3.0, QuadricSlices, QuadricStacks);
 }
 
 void DrawHoledDisk() {
-  if (HaveQuadric()) gluDisk(SceneQuadric, 0.5, 1.5, QuadricSlices, QuadricStacks);
+  if (HaveQuadric()) gluDisk(Scene.SceneQuadric, 0.5, 1.5, QuadricSlices, QuadricStacks);
 }
 
 void DrawSphere() {
   // The radius is a single-precision constant widened to double.
-  if (HaveQuadric()) gluSphere(SceneQuadric, static_cast<double>(1.3f), QuadricSlices, QuadricStacks);
+  if (HaveQuadric()) gluSphere(Scene.SceneQuadric, static_cast<double>(1.3f), QuadricSlices, QuadricStacks);
 }
 
 void DrawPulsingCone() {
-  PulsePhase = static_cast<float>(static_cast<double>(PulsePhase) + 0.02);
-  if (static_cast<double>(PulsePhase) > 6.28) PulsePhase = 0.0f;
+  Scene.PulsePhase = static_cast<float>(static_cast<double>(Scene.PulsePhase) + 0.02);
+  if (static_cast<double>(Scene.PulsePhase) > 6.28) Scene.PulsePhase = 0.0f;
   glTranslatef(0.0f, 0.0f, -1.5f);
-  const double Phase = PulsePhase;
+  const double Phase = Scene.PulsePhase;
   const double BaseRadius = (std::cos(Phase) + 1.0) * 0.5;
   const double TopRadius = (std::sin(Phase) + 1.0) * 0.5;
-  if (HaveQuadric()) gluCylinder(SceneQuadric, BaseRadius, TopRadius, 3.0, QuadricSlices, QuadricStacks);
+  if (HaveQuadric()) gluCylinder(Scene.SceneQuadric, BaseRadius, TopRadius, 3.0, QuadricSlices, QuadricStacks);
 }
 
 void DrawSweepingDisk() {
-  SweepStart += SweepStartStep;
-  SweepEnd += SweepEndStep;
-  if (SweepStart > 359) {
-    SweepStartStep = 0;
-    SweepEndStep = 1;
-    SweepStart = 0;
-    SweepEnd = 0;
+  Scene.SweepStart += Scene.SweepStartStep;
+  Scene.SweepEnd += Scene.SweepEndStep;
+  if (Scene.SweepStart > 359) {
+    Scene.SweepStartStep = 0;
+    Scene.SweepEndStep = 1;
+    Scene.SweepStart = 0;
+    Scene.SweepEnd = 0;
   }
   // Reads SweepEnd after the test above may have zeroed it.
-  if (SweepEnd > 359) {
-    SweepStartStep = 1;
-    SweepEndStep = 0;
+  if (Scene.SweepEnd > 359) {
+    Scene.SweepStartStep = 1;
+    Scene.SweepEndStep = 0;
   }
   if (HaveQuadric())
-    gluPartialDisk(SceneQuadric, 0.5, 1.5, QuadricSlices, QuadricStacks, static_cast<double>(SweepStart),
-                   static_cast<double>(SweepEnd - SweepStart));
+    gluPartialDisk(Scene.SceneQuadric, 0.5, 1.5, QuadricSlices, QuadricStacks, static_cast<double>(Scene.SweepStart),
+                   static_cast<double>(Scene.SweepEnd - Scene.SweepStart));
 }
 
 using ShapeDrawer = void (*)();
@@ -81,13 +81,13 @@ void RenderFrame() {
 
 void DrawScene() {
   glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, ViewDepth);
+  glTranslatef(0.0f, 0.0f, Scene.ViewDepth);
   // Advanced before use: the very first frame already turns by the speeds.
-  AngleX = static_cast<float>(static_cast<double>(AngleX) + SpinX);
-  AngleY = static_cast<float>(static_cast<double>(AngleY) + SpinY);
-  glRotatef(AngleX, 1.0f, 0.0f, 0.0f);
-  glRotatef(AngleY, 0.0f, 1.0f, 0.0f);
-  if (ShapeIndex < ShapeCount) Shapes[ShapeIndex]();
+  Scene.AngleX = static_cast<float>(static_cast<double>(Scene.AngleX) + Scene.SpinX);
+  Scene.AngleY = static_cast<float>(static_cast<double>(Scene.AngleY) + Scene.SpinY);
+  glRotatef(Scene.AngleX, 1.0f, 0.0f, 0.0f);
+  glRotatef(Scene.AngleY, 0.0f, 1.0f, 0.0f);
+  if (Scene.ShapeIndex < ShapeCount) Shapes[Scene.ShapeIndex]();
 }
 
 void ResizeScene(std::int32_t Width, std::int32_t Height) {

@@ -1,9 +1,8 @@
-// Scene set-up, run once as the last step of the main window's creation.
+// Scene set-up, run once, at the end of the main window's creation.
 #include "scene/setup.h"
 
 #include <GL/glu.h>
 
-#include "app/GLmain.h"
 #include "scene/scene_state.h"
 
 const GLfloat Light1Ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -19,8 +18,7 @@ void ConfigureLight() {
   glEnable(GL_LIGHT1);
 }
 
-bool TFormMain::InitScene() {
-  if (!LoadTexture()) return false;
+void SetUpScene(GLuint TextureName) {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, TextureName);
   glShadeModel(GL_SMOOTH);
@@ -30,8 +28,7 @@ bool TFormMain::InitScene() {
   glDepthFunc(GL_LEQUAL);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   ConfigureLight();
-  SceneQuadric = gluNewQuadric();
-  gluQuadricNormals(SceneQuadric, GLU_SMOOTH);
-  gluQuadricTexture(SceneQuadric, GL_TRUE);
-  return true;
+  Scene.SceneQuadric = gluNewQuadric();
+  gluQuadricNormals(Scene.SceneQuadric, GLU_SMOOTH);
+  gluQuadricTexture(Scene.SceneQuadric, GL_TRUE);
 }

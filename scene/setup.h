@@ -1,6 +1,5 @@
-// One-time scene set-up: the texture, the GL state every frame relies on,
-// light 1 and the quadric. InitScene and LoadTexture are members of the
-// main window, which holds the texture's name.
+// One-time scene set-up: the GL state every frame relies on, light 1 and
+// the quadric, once the texture has loaded.
 #pragma once
 
 #include <GL/gl.h>
@@ -12,5 +11,6 @@ extern const GLfloat Light1Position[4];
 // Sets up light 1 (lighting as a whole stays off).
 void ConfigureLight();
 
-// The texture file, read from the current directory.
-inline constexpr const char* TextureFileName = "texture4.bmp";
+// Texturing with TextureName bound, smooth shading, the black clear colour,
+// depth testing, light 1 and the quadric of shapes 1 to 5.
+void SetUpScene(GLuint TextureName);

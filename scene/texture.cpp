@@ -1,29 +1,35 @@
 // Texture loading: the top-left 256 x 256 block of the texture file becomes
 // one mipmapped texture.
+#include "scene/texture.h"
+
 #include <GL/glu.h>
 
 #include <array>
+#include <exception>
 #include <memory>
 
-#include "app/GLmain.h"
 #include "platform/bitmap.h"
-#include "scene/setup.h"
 
 namespace {
 
-constexpr int TextureSize = 256;
+constexpr int TextureSize = BitmapBlockSize;
 
 }  // namespace
 
-bool TFormMain::LoadTexture() {
-  glGenTextures(1, &TextureName);
+bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::string& Reason) {
+  glGenTextures(1, &Name);
   // The bitmap lives only for this call, whether loading works or not.
-  std::unique_ptr<TBitmap> Bitmap(new TBitmap);
-  TextureBitmap = Bitmap.get();
+  std::unique_ptr<TBitmap> Owned(new TBitmap);
+  Bitmap = Owned.get();
   try {
-    TextureBitmap->LoadFromFile(TextureFileName);
+    Bitmap->LoadFromFile(FileName);
+  } catch (const std::exception& E) {
+    Reason = E.what();
+    Bitmap = nullptr;
+    return false;
   } catch (...) {
-    TextureBitmap = nullptr;
+    Reason = std::string(FileName) + ": unknown error";
+    Bitmap = nullptr;
     return false;
   }
   // The buffer's row is the image's x: in the texture s runs down the
@@ -32,19 +38,19 @@ bool TFormMain::LoadTexture() {
   auto Texels = std::make_unique_for_overwrite<std::array<GLubyte, TextureSize * TextureSize * 3>>();
   for (int X = 0; X < TextureSize; ++X)
     for (int Y = 0; Y < TextureSize; ++Y) {
-      const std::uint32_t C = TextureBitmap->PixelColor(X, Y);
+      const std::uint32_t C = Bitmap->PixelColor(X, Y);
       GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + Y) * 3];
       Texel[0] = static_cast<GLubyte>(C & 0xFF);
       Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
       Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
     }
-  glBindTexture(GL_TEXTURE_2D, TextureName);
+  glBindTexture(GL_TEXTURE_2D, Name);
   // GLU's mipmap builder reads the GL version string and crashes on the
   // null it gets when no context is current; plain GL calls just do nothing.
   if (glGetString(GL_VERSION) != nullptr)
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, TextureSize, TextureSize, GL_RGB, GL_UNSIGNED_BYTE, Texels->data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  TextureBitmap = nullptr;
+  Bitmap = nullptr;
   return true;
 }

@@ -10,16 +10,18 @@
 
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/native_window.h"
-#include "scene/setup.h"
+#include "platform/internal.h"
+#include "scene/texture.h"
 #include "tests/bmp_writer.h"
 #include "tests/gl_fixture.h"
 
-void PushWindowEvent(const TForm& Form, std::uint8_t Event) {
+void PushWindowEvent(const TForm& Form, std::uint8_t Event, int Data1, int Data2) {
   SDL_Event E{};
   E.type = SDL_WINDOWEVENT;
   E.window.windowID = SDL_GetWindowID(Form.Handle()->Window);
   E.window.event = Event;
+  E.window.data1 = Data1;
+  E.window.data2 = Data2;
   SDL_PushEvent(&E);
 }
 

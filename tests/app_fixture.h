@@ -15,8 +15,9 @@
 
 using Message = std::pair<std::string, std::string>;  // caption, text
 
-// Pushes an SDL window event (SDL_WINDOWEVENT_*) for a form's window.
-void PushWindowEvent(const TForm& Form, std::uint8_t Event);
+// Pushes an SDL window event (SDL_WINDOWEVENT_*) for a form's window, with
+// the event's data (the new size, for a size change).
+void PushWindowEvent(const TForm& Form, std::uint8_t Event, int Data1 = 0, int Data2 = 0);
 
 // Pushes a key-down for an SDL key code, with SDL modifier bits.
 void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers = 0, bool Repeat = false);

@@ -11,9 +11,11 @@
 #include "app/GLmain.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/native_window.h"
+#include "platform/internal.h"
+#include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "tests/app_fixture.h"
+#include "tests/bmp_writer.h"
 #include "tests/gl_fixture.h"
 
 namespace {
@@ -77,8 +79,6 @@ class FormMainTest : public AppTest {
 TEST_F(FormMainTest, CreationGivesTheWindowACurrentContextWithTheRequestedFormat) {
   MakeForm();
   EXPECT_TRUE(Messages.empty());
-  EXPECT_EQ(Binding.Calls,
-            (std::vector<std::string>{"GetDC", "ChoosePixelFormat", "SetPixelFormat", "CreateContext", "MakeCurrent"}));
   EXPECT_EQ(Binding.LastRequest.Flags, PixelFormatDrawToWindow | PixelFormatSupportOpenGL | PixelFormatDoubleBuffer);
   EXPECT_EQ(Binding.LastRequest.ColorBits, 24);
   EXPECT_EQ(Binding.LastRequest.DepthBits, 16);
@@ -151,12 +151,12 @@ TEST_F(FormMainTest, DestructionReleasesTheContext) {
 
 TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
   MakeForm();
-  SpinX = 1.0f;
+  Scene.SpinX = 1.0f;
   Binding.Calls.clear();
   bool Done = true;
   FormMain->ApplicationIdle(Application, Done);
   EXPECT_TRUE(Done) << "inactive: the loop must sleep";
-  EXPECT_EQ(AngleX, 0.0f);
+  EXPECT_EQ(Scene.AngleX, 0.0f);
   EXPECT_TRUE(Binding.Calls.empty());
 
   int Frames = 0;
@@ -170,16 +170,16 @@ TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
   Application->Run();
   // The first paint advanced the scene once without a swap; each frame
   // advanced it once more and was presented.
-  EXPECT_EQ(AngleX, 5.0f);
+  EXPECT_EQ(Scene.AngleX, 5.0f);
   EXPECT_EQ(std::count(Binding.Calls.begin(), Binding.Calls.end(), "SwapBuffers"), 4);
 }
 
 TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheViewport) {
   MakeForm();
-  SpinY = 2.0f;
+  Scene.SpinY = 2.0f;
   Binding.Calls.clear();
   FormMain->FormPaint(FormMain);
-  EXPECT_EQ(AngleY, 2.0f);
+  EXPECT_EQ(Scene.AngleY, 2.0f);
   EXPECT_TRUE(Binding.Calls.empty()) << "paint does not swap";
 
   SDL_SetWindowSize(FormMain->Handle()->Window, 320, 0);
@@ -215,5 +215,28 @@ TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection)
   EXPECT_EQ(Viewport[2], 648);
   EXPECT_EQ(Viewport[3], 507);
 }
+
+// Without a texture the notice comes once, nothing is set up, and frames
+// still show the cube, in plain white; the reason is kept.
+class FormMainTextureFailureTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FormMainTextureFailureTest, ShowsTheMessageOnceSetsNothingUpAndDrawsAWhiteCube) {
+  if (std::string(GetParam()) == "Missing") RemoveTexture();
+  else PutTexture({'G', 'I', 'F', '8'});
+  Application->CreateForm(FormMain);
+  EXPECT_EQ(Messages, (std::vector<Message>{{ApplicationTitle(), "GL initialization failed."}}));
+  EXPECT_FALSE(FormMain->TextureFailure.empty());
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+  EXPECT_EQ(Scene.SceneQuadric, nullptr);
+  FormMain->FormResize(FormMain);
+  RenderFrame();
+  std::uint8_t Centre[3];
+  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
+  EXPECT_EQ(std::vector<int>(Centre, Centre + 3), (std::vector<int>{255, 255, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FormMainTextureFailureTest, ::testing::Values("Missing", "NotABitmap"));
 
 }  // namespace

@@ -40,8 +40,8 @@ struct State {
 };
 
 State Now() {
-  return {LightEnabled, ShapeIndex, ViewDepth, SpinX, SpinY, glIsEnabled(GL_LIGHTING) == GL_TRUE,
-          Application->Terminated()};
+  return {Scene.LightEnabled, Scene.ShapeIndex, Scene.ViewDepth, Scene.SpinX, Scene.SpinY, glIsEnabled(GL_LIGHTING) == GL_TRUE,
+          FormMain->CloseRequested()};
 }
 
 void PrintTo(const State& S, std::ostream* Out) {
@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeysTest, F2StepsThroughTheSixShapesAndBackToTheCube) {
   Press(VK_F2, 6);
-  EXPECT_EQ(ShapeIndex, 0u);
+  EXPECT_EQ(Scene.ShapeIndex, 0u);
   Press(VK_F2);
-  EXPECT_EQ(ShapeIndex, 1u);
+  EXPECT_EQ(Scene.ShapeIndex, 1u);
 }
 
 TEST_F(KeysTest, F1TwiceLeavesLightingOff) {
   Press(VK_F1, 2);
-  EXPECT_EQ(LightEnabled, 0);
+  EXPECT_EQ(Scene.LightEnabled, 0);
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
 }
 
@@ -107,29 +107,29 @@ TEST_F(KeysTest, OppositeArrowsCancelExactly) {
   Press(VK_DOWN);
   Press(VK_RIGHT, 3);
   Press(VK_LEFT, 3);
-  EXPECT_EQ(SpinX, 0.0f);
-  EXPECT_EQ(SpinY, 0.0f);
+  EXPECT_EQ(Scene.SpinX, 0.0f);
+  EXPECT_EQ(Scene.SpinY, 0.0f);
 }
 
 TEST_F(KeysTest, TenPageUpsAddTenSinglePrecisionSteps) {
   Press(VK_PRIOR, 10);
   float Expected = -5.0f;
   for (int I = 0; I < 10; ++I) Expected = static_cast<float>(static_cast<double>(Expected) + 0.1);
-  EXPECT_EQ(ViewDepth, Expected);
-  EXPECT_NEAR(ViewDepth, -4.0f, 1e-5);
+  EXPECT_EQ(Scene.ViewDepth, Expected);
+  EXPECT_NEAR(Scene.ViewDepth, -4.0f, 1e-5);
 }
 
 TEST_F(KeysTest, NothingIsClamped) {
   Press(VK_NEXT, 2000);
   Press(VK_DOWN, 1000);
-  EXPECT_LT(ViewDepth, -200.0f);
-  EXPECT_EQ(SpinX, 500.0f);
+  EXPECT_LT(Scene.ViewDepth, -200.0f);
+  EXPECT_EQ(Scene.SpinX, 500.0f);
 }
 
 TEST_F(KeysTest, ModifiersAreNotLookedAt) {
   Press(VK_F2, 1, TShiftState{static_cast<std::uint8_t>(ShiftKey::Shift)});
   Press(VK_F2, 1, TShiftState{static_cast<std::uint8_t>(ShiftKey::Ctrl) | static_cast<std::uint8_t>(ShiftKey::Alt)});
-  EXPECT_EQ(ShapeIndex, 2u);
+  EXPECT_EQ(Scene.ShapeIndex, 2u);
 }
 
 TEST_F(KeysTest, KeysThroughTheLoopIncludingRepeatsActOnceEachAndEscapeEndsIt) {
@@ -144,8 +144,8 @@ TEST_F(KeysTest, KeysThroughTheLoopIncludingRepeatsActOnceEachAndEscapeEndsIt) {
   SDL_PushEvent(&Up);
   PushKeyDown(*FormMain, SDLK_ESCAPE);
   Application->Run();  // ends at Escape
-  EXPECT_EQ(ShapeIndex, 3u);
-  EXPECT_EQ(SpinY, 0.5f);
+  EXPECT_EQ(Scene.ShapeIndex, 3u);
+  EXPECT_EQ(Scene.SpinY, 0.5f);
 }
 
 }  // namespace

@@ -134,15 +134,8 @@ int CountLitPixels() {
 }
 
 void ResetSceneState() {
-  LightEnabled = 0;
-  ShapeIndex = 0;
-  AngleX = AngleY = SpinX = SpinY = 0.0f;
-  ViewDepth = -5.0f;
-  PulsePhase = 0.0f;
-  SweepStart = SweepEnd = SweepStartStep = 0;
-  SweepEndStep = 1;
-  if (SceneQuadric != nullptr) gluDeleteQuadric(SceneQuadric);
-  SceneQuadric = nullptr;
+  if (Scene.SceneQuadric != nullptr) gluDeleteQuadric(Scene.SceneQuadric);
+  Scene = {};
 }
 
 void GLTest::SetUp() {

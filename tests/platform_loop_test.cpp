@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/message.h"
-#include "platform/native_window.h"
+#include "platform/internal.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -204,11 +204,11 @@ TEST_F(PlatformLoopTest, ExposureIsAPaintRequestAndOnlyRealSizeChangesAreResizes
       case 0:
         Log.clear();
         PushWindowEvent(*Form, SDL_WINDOWEVENT_EXPOSED);
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED);  // same size: no notice
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, Form->ClientWidth(), Form->ClientHeight());  // same size: no notice
         break;
       case 1:
         SDL_SetWindowSize(Form->Handle()->Window, 123, 45);
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED);
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 123, 45);
         break;
       default:
         Application->Terminate();

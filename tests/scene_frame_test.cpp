@@ -15,49 +15,49 @@ constexpr std::uint32_t NoShape = 99;
 using SceneFrameTest = GLTest;
 
 TEST_F(SceneFrameTest, TranslatesThenRotatesAboutXThenYWithAnglesAdvancedBeforeUse) {
-  ShapeIndex = NoShape;
-  SpinX = 30.0f;
-  SpinY = 40.0f;
-  ViewDepth = -7.0f;
+  Scene.ShapeIndex = NoShape;
+  Scene.SpinX = 30.0f;
+  Scene.SpinY = 40.0f;
+  Scene.ViewDepth = -7.0f;
   glTranslatef(3, 3, 3);  // DrawScene must start from the identity
   DrawScene();
-  EXPECT_EQ(AngleX, 30.0f);
-  EXPECT_EQ(AngleY, 40.0f);
+  EXPECT_EQ(Scene.AngleX, 30.0f);
+  EXPECT_EQ(Scene.AngleY, 40.0f);
   ExpectMatrixNear(Multiply(Multiply(Translation(0, 0, -7), Rotation(30, 1, 0, 0)), Rotation(40, 0, 1, 0)),
                    ReadMatrix(GL_MODELVIEW_MATRIX));
 
   DrawScene();
-  EXPECT_EQ(AngleX, 60.0f);
-  EXPECT_EQ(AngleY, 80.0f);
+  EXPECT_EQ(Scene.AngleX, 60.0f);
+  EXPECT_EQ(Scene.AngleY, 80.0f);
   ExpectMatrixNear(Multiply(Multiply(Translation(0, 0, -7), Rotation(60, 1, 0, 0)), Rotation(80, 0, 1, 0)),
                    ReadMatrix(GL_MODELVIEW_MATRIX));
 }
 
 TEST_F(SceneFrameTest, StandsStillWithoutSpeedAndTurnsHalfADegreeOnTheFirstFrameAfter) {
-  ShapeIndex = NoShape;
+  Scene.ShapeIndex = NoShape;
   for (int I = 0; I < 10; ++I) DrawScene();
-  EXPECT_EQ(AngleX, 0.0f);
-  EXPECT_EQ(AngleY, 0.0f);
+  EXPECT_EQ(Scene.AngleX, 0.0f);
+  EXPECT_EQ(Scene.AngleY, 0.0f);
   ExpectMatrixNear(Translation(0, 0, -5), ReadMatrix(GL_MODELVIEW_MATRIX));
 
-  SpinX = 0.5f;
+  Scene.SpinX = 0.5f;
   DrawScene();
-  EXPECT_EQ(AngleX, 0.5f);
-  EXPECT_EQ(AngleY, 0.0f);
+  EXPECT_EQ(Scene.AngleX, 0.5f);
+  EXPECT_EQ(Scene.AngleY, 0.0f);
 }
 
 TEST_F(SceneFrameTest, AnglesAccumulateInSinglePrecisionWithoutWrapping) {
-  ShapeIndex = NoShape;
-  SpinY = 0.1f;
-  SpinX = -7.25f;
+  Scene.ShapeIndex = NoShape;
+  Scene.SpinY = 0.1f;
+  Scene.SpinX = -7.25f;
   float Expected = 0.0f;
   for (int I = 0; I < 1000; ++I) {
     DrawScene();
     Expected += 0.1f;
   }
-  EXPECT_EQ(AngleY, Expected);
-  EXPECT_NE(AngleY, 100.0f);  // double accumulation would land much nearer 100
-  EXPECT_EQ(AngleX, -7250.0f);
+  EXPECT_EQ(Scene.AngleY, Expected);
+  EXPECT_NE(Scene.AngleY, 100.0f);  // double accumulation would land much nearer 100
+  EXPECT_EQ(Scene.AngleX, -7250.0f);
 }
 
 TEST_F(SceneFrameTest, RenderFrameClearsColourAndDepthAndDrawsTheCubeCentred) {

@@ -21,7 +21,7 @@ class SceneShapesTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    SceneQuadric = gluNewQuadric();
+    Scene.SceneQuadric = gluNewQuadric();
     // A parallel projection keeps object space easy to recover.
     glMatrixMode(GL_PROJECTION);
     glOrtho(-4, 4, -4, 4, -100, 100);
@@ -33,8 +33,8 @@ class SceneShapesTest : public GLTest {
   std::vector<Vec3> DrawAndUnproject() {
     std::vector<Vec3> Points;
     const auto Polygons = CaptureFeedback(DrawScene);
-    const Mat4 Model = Multiply(Multiply(Translation(0, 0, ViewDepth), Rotation(AngleX, 1, 0, 0)),
-                                Rotation(AngleY, 0, 1, 0));
+    const Mat4 Model = Multiply(Multiply(Translation(0, 0, Scene.ViewDepth), Rotation(Scene.AngleX, 1, 0, 0)),
+                                Rotation(Scene.AngleY, 0, 1, 0));
     for (const auto& Polygon : Polygons)
       for (const FeedbackVertex& V : Polygon) Points.push_back(UnprojectVertex(V, Model));
     return Points;
@@ -58,7 +58,7 @@ std::size_t CountDistinct(std::vector<double> Values, double Tolerance) {
 }
 
 TEST_F(SceneShapesTest, CylinderHasRadiusOneSpansMinusToPlusOneAndAHalfIn32SlicesAnd32Stacks) {
-  ShapeIndex = 1;
+  Scene.ShapeIndex = 1;
   const auto Points = DrawAndUnproject();
   ASSERT_FALSE(Points.empty());
   std::vector<double> Levels, Angles;
@@ -77,7 +77,7 @@ TEST_F(SceneShapesTest, CylinderHasRadiusOneSpansMinusToPlusOneAndAHalfIn32Slice
 }
 
 TEST_F(SceneShapesTest, DiskLiesFlatFromRadiusHalfToOneAndAHalfIn32SlicesAnd32Loops) {
-  ShapeIndex = 2;
+  Scene.ShapeIndex = 2;
   const auto Points = DrawAndUnproject();
   ASSERT_FALSE(Points.empty());
   std::vector<double> Rings, Angles;
@@ -96,7 +96,7 @@ TEST_F(SceneShapesTest, DiskLiesFlatFromRadiusHalfToOneAndAHalfIn32SlicesAnd32Lo
 }
 
 TEST_F(SceneShapesTest, SphereHasRadiusOnePointThreeIn32SlicesAnd32Stacks) {
-  ShapeIndex = 3;
+  Scene.ShapeIndex = 3;
   const auto Points = DrawAndUnproject();
   ASSERT_FALSE(Points.empty());
   std::vector<double> Levels, Angles;
@@ -120,31 +120,31 @@ std::pair<double, double> EndRadii(const std::vector<Vec3>& Points) {
 }
 
 TEST_F(SceneShapesTest, PulsingConeAdvancesItsPhaseBeforeDrawingAndSetsBothRadiiFromIt) {
-  ShapeIndex = 4;
+  Scene.ShapeIndex = 4;
   const auto [Base, Top] = EndRadii(DrawAndUnproject());
   const float Phase = static_cast<float>(0.02);
-  EXPECT_EQ(PulsePhase, Phase);
+  EXPECT_EQ(Scene.PulsePhase, Phase);
   EXPECT_NEAR(Base, (std::cos(static_cast<double>(Phase)) + 1) * 0.5, 1e-4);
   EXPECT_NEAR(Top, (std::sin(static_cast<double>(Phase)) + 1) * 0.5, 1e-4);
 }
 
 TEST_F(SceneShapesTest, PulseCycleIs315FramesAndTheResetFrameHasRadiiOneAndAHalf) {
-  ShapeIndex = 4;
+  Scene.ShapeIndex = 4;
   for (int Cycle = 0; Cycle < 2; ++Cycle) {
     for (int Frame = 1; Frame < 315; ++Frame) {
       DrawScene();
-      ASSERT_GT(PulsePhase, 0.0f) << "reset early, on frame " << Frame;
+      ASSERT_GT(Scene.PulsePhase, 0.0f) << "reset early, on frame " << Frame;
     }
-    EXPECT_GT(PulsePhase, 6.27f);
+    EXPECT_GT(Scene.PulsePhase, 6.27f);
     const auto [Base, Top] = EndRadii(DrawAndUnproject());  // frame 315
-    EXPECT_EQ(PulsePhase, 0.0f);
+    EXPECT_EQ(Scene.PulsePhase, 0.0f);
     EXPECT_NEAR(Base, 1.0, 1e-4);
     EXPECT_NEAR(Top, 0.5, 1e-4);
   }
 }
 
 TEST_F(SceneShapesTest, SweepRunsItsWholeSequenceOverA720FrameCycle) {
-  ShapeIndex = 5;
+  Scene.ShapeIndex = 5;
   std::vector<std::pair<int, int>> Expected;  // (start, sweep) per frame
   for (int K = 1; K <= 360; ++K) Expected.push_back({0, K});
   for (int K = 1; K <= 359; ++K) Expected.push_back({K, 360 - K});
@@ -155,7 +155,7 @@ TEST_F(SceneShapesTest, SweepRunsItsWholeSequenceOverA720FrameCycle) {
     int Full = 0, Empty = 0;
     for (int Frame = 0; Frame < 720; ++Frame) {
       DrawScene();
-      const std::pair<int, int> Drawn{SweepStart, SweepEnd - SweepStart};
+      const std::pair<int, int> Drawn{Scene.SweepStart, Scene.SweepEnd - Scene.SweepStart};
       ASSERT_EQ(Drawn, Expected[Frame]) << "cycle " << Cycle << " frame " << Frame + 1;
       Full += Drawn.second == 360;
       Empty += Drawn.second == 0;
@@ -166,7 +166,7 @@ TEST_F(SceneShapesTest, SweepRunsItsWholeSequenceOverA720FrameCycle) {
 }
 
 TEST_F(SceneShapesTest, SweepShowsAFullRingHalfARingAndNothingOnScreen) {
-  ShapeIndex = 5;
+  Scene.ShapeIndex = 5;
   ResizeScene(TestSurfaceSize, TestSurfaceSize);
   auto PixelsOnFrame = [](int Frame) {
     int Lit = -1;
@@ -185,23 +185,23 @@ TEST_F(SceneShapesTest, SweepShowsAFullRingHalfARingAndNothingOnScreen) {
 }
 
 TEST_F(SceneShapesTest, AnimationsAdvanceOnlyWhileTheirShapeIsDrawn) {
-  ShapeIndex = 4;
+  Scene.ShapeIndex = 4;
   for (int I = 0; I < 3; ++I) DrawScene();
-  ShapeIndex = 5;
+  Scene.ShapeIndex = 5;
   for (int I = 0; I < 3; ++I) DrawScene();
-  const float Phase = PulsePhase;
+  const float Phase = Scene.PulsePhase;
   for (std::uint32_t Other : {0u, 1u, 2u, 3u}) {
-    ShapeIndex = Other;
+    Scene.ShapeIndex = Other;
     for (int I = 0; I < 5; ++I) DrawScene();
   }
-  EXPECT_EQ(PulsePhase, Phase);
-  EXPECT_EQ(SweepEnd, 3);
-  ShapeIndex = 4;
+  EXPECT_EQ(Scene.PulsePhase, Phase);
+  EXPECT_EQ(Scene.SweepEnd, 3);
+  Scene.ShapeIndex = 4;
   DrawScene();
-  EXPECT_EQ(PulsePhase, static_cast<float>(static_cast<double>(Phase) + 0.02));
-  ShapeIndex = 5;
+  EXPECT_EQ(Scene.PulsePhase, static_cast<float>(static_cast<double>(Phase) + 0.02));
+  Scene.ShapeIndex = 5;
   DrawScene();
-  EXPECT_EQ(SweepEnd, 4);
+  EXPECT_EQ(Scene.SweepEnd, 4);
 }
 
 struct NoQuadricCase {
@@ -214,9 +214,9 @@ void PrintTo(const NoQuadricCase& C, std::ostream* Out) { *Out << "shape " << C.
 class WithoutQuadricTest : public GLTest, public ::testing::WithParamInterface<NoQuadricCase> {};
 
 TEST_P(WithoutQuadricTest, DrawsNothingButTheTransforms) {
-  ASSERT_EQ(SceneQuadric, nullptr);
-  ShapeIndex = GetParam().Shape;
-  SpinY = 10.0f;
+  ASSERT_EQ(Scene.SceneQuadric, nullptr);
+  Scene.ShapeIndex = GetParam().Shape;
+  Scene.SpinY = 10.0f;
   const auto Polygons = CaptureFeedback(DrawScene);
   EXPECT_TRUE(Polygons.empty());
   ExpectMatrixNear(Multiply(Multiply(Translation(0, 0, -5), Rotation(10, 0, 1, 0)),
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WithoutQuadricTest,
 
 TEST_F(SceneShapesTest, ShapeIndexOutsideTheTableDrawsNothingEvenWithAQuadric) {
   for (std::uint32_t Shape : {6u, 100u, std::numeric_limits<std::uint32_t>::max()}) {
-    ShapeIndex = Shape;
+    Scene.ShapeIndex = Shape;
     EXPECT_TRUE(CaptureFeedback(DrawScene).empty()) << Shape;
   }
 }

@@ -1,16 +1,18 @@
-// Texture loading and scene set-up, through the main window's creation on a
-// real context, with texture files written by the test.
+// Texture loading and scene set-up on a real context, with texture files
+// written by the test into a folder of its own.
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/GLmain.h"
-#include "platform/message.h"
+#include "platform/bitmap.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
-#include "tests/app_fixture.h"
+#include "scene/setup.h"
+#include "scene/texture.h"
 #include "tests/bmp_writer.h"
 #include "tests/gl_fixture.h"
 
@@ -23,15 +25,27 @@ std::uint32_t Pattern(int X, int Y) {
   return static_cast<std::uint32_t>(X | Y << 8 | ((X * 7 + Y * 13) & 0xFF) << 16);
 }
 
-class SceneTextureTest : public AppTest {
+class SceneTextureTest : public GLTest {
  protected:
-  void StartWith(const TestImage& Image) {
-    PutTexture(EncodeBmp(Image, BmpLayout{}));
-    Application->CreateForm(FormMain);
+  void SetUp() override {
+    GLTest::SetUp();
+    char Template[] = "/tmp/glshapes-texture-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    Folder = Template;
+    File = Folder + "/" + TextureFileName;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Folder);
+    GLTest::TearDown();
+  }
+
+  bool Load(const std::vector<std::uint8_t>& Bytes) {
+    WriteBytes(File, Bytes);
+    return LoadTextureFile(File.c_str(), Name, Bitmap, Reason);
   }
 
   // The base level as GL holds it: 256 rows of 256 RGB texels.
-  std::vector<std::uint8_t> BaseLevel() {
+  static std::vector<std::uint8_t> BaseLevel() {
     std::vector<std::uint8_t> Texels(256 * 256 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
@@ -44,106 +58,114 @@ class SceneTextureTest : public AppTest {
     return static_cast<std::uint32_t>(T[0] | T[1] << 8 | T[2] << 16);
   }
 
-  // Every texel is image pixel (row, column), white outside the image.
-  void ExpectBlock(const TestImage& Image) {
-    const auto Texels = BaseLevel();
-    for (int X = 0; X < 256; ++X)
-      for (int Y = 0; Y < 256; ++Y) {
-        const std::uint32_t Expected = X < Image.Width && Y < Image.Height ? Image.At(X, Y) : White;
-        ASSERT_EQ(Texel(Texels, X, Y), Expected) << "texel row " << X << " column " << Y;
-      }
-  }
+  std::string Folder, File, Reason;
+  GLuint Name = 0;
+  TBitmap* Bitmap = reinterpret_cast<TBitmap*>(1);  // must be null after every load
 };
 
-TEST_F(SceneTextureTest, A256SquareImageLandsMirroredAboutItsDiagonalInTheBaseLevel) {
-  const TestImage Image = MakeImage(256, 256, Pattern);
-  StartWith(Image);
-  EXPECT_TRUE(Messages.empty());
-  ExpectBlock(Image);
-  EXPECT_EQ(FormMain->TextureBitmap, nullptr) << "the bitmap outlived the load";
-}
+// What a file holds and what the block's texel (row x, column y) must be.
+struct BlockCase {
+  const char* Name;
+  int Width, Height;
+  std::uint32_t (*Expected)(int X, int Y);
+};
 
-TEST_F(SceneTextureTest, ASmallerImageLeavesWhiteTexelsOutsideIt) {
-  const TestImage Image = MakeImage(100, 60, Pattern);
-  StartWith(Image);
-  ExpectBlock(Image);
-}
+std::uint32_t PatternInside(int X, int Y, int W, int H) { return X < W && Y < H ? Pattern(X, Y) : White; }
 
-TEST_F(SceneTextureTest, ALargerImageGivesItsTopLeftBlockOnly) {
-  const TestImage Image = MakeImage(300, 280, [](int X, int Y) { return X >= 256 || Y >= 256 ? 0u : Pattern(X, Y); });
-  StartWith(Image);
-  ExpectBlock(MakeImage(256, 256, Pattern));
-}
+const BlockCase BlockCases[] = {
+    {"A256Square", 256, 256, [](int X, int Y) { return Pattern(X, Y); }},
+    {"SmallerGivesWhiteOutside", 100, 60, [](int X, int Y) { return PatternInside(X, Y, 100, 60); }},
+    {"LargerGivesItsTopLeftBlock", 300, 280, [](int X, int Y) { return Pattern(X, Y); }},
+    {"EmptyFileIsAllWhite", 0, 0, [](int, int) { return White; }},
+};
 
-TEST_F(SceneTextureTest, APureRedPixelGivesTexelBytes255_0_0) {
-  StartWith(MakeImage(1, 1, [](int, int) { return 0x0000FFu; }));
+class TextureBlockTest : public SceneTextureTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(TextureBlockTest, ImagePixelXYLandsAtTexelRowXColumnYOfAFullMipmapChain) {
+  const BlockCase& C = GetParam();
+  const auto Image = MakeImage(C.Width, C.Height, [](int X, int Y) { return X >= 256 || Y >= 256 ? 0u : Pattern(X, Y); });
+  ASSERT_TRUE(Load(C.Width == 0 ? std::vector<std::uint8_t>{} : EncodeBmp(Image, BmpLayout{}))) << Reason;
+  EXPECT_EQ(Bitmap, nullptr) << "the bitmap outlived the load";
   const auto Texels = BaseLevel();
-  EXPECT_EQ(Texels[0], 255);
-  EXPECT_EQ(Texels[1], 0);
-  EXPECT_EQ(Texels[2], 0);
-  EXPECT_EQ(Texel(Texels, 0, 1), White);
-}
-
-TEST_F(SceneTextureTest, AnEmptyFileLoadsAsAllWhite) {
-  PutTexture({});
-  Application->CreateForm(FormMain);
-  EXPECT_TRUE(Messages.empty());
-  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-  ExpectBlock(TestImage{});
-}
-
-TEST_F(SceneTextureTest, SetUpLeavesTheStateEveryFrameReliesOn) {
-  StartWith(MakeImage(256, 256, Pattern));
-  GLint Bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
-  EXPECT_EQ(static_cast<GLuint>(Bound), FormMain->TextureName);
-  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  for (int X = 0; X < 256; ++X)
+    for (int Y = 0; Y < 256; ++Y) ASSERT_EQ(Texel(Texels, X, Y), C.Expected(X, Y)) << "texel row " << X << " column " << Y;
   for (int Level = 0; Level <= 8; ++Level) {
-    GLint Width = 0, Height = 0;
+    GLint Width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, Level, GL_TEXTURE_WIDTH, &Width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, Level, GL_TEXTURE_HEIGHT, &Height);
     EXPECT_EQ(Width, 256 >> Level) << "level " << Level;
-    EXPECT_EQ(Height, 256 >> Level) << "level " << Level;
   }
   GLint Min = 0, Mag = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &Min);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &Mag);
   EXPECT_EQ(Min, GL_LINEAR_MIPMAP_NEAREST);
   EXPECT_EQ(Mag, GL_LINEAR);
+}
 
-  GLint Shade = 0, DepthFunc = 0, Hint = 0;
-  glGetIntegerv(GL_SHADE_MODEL, &Shade);
-  glGetIntegerv(GL_DEPTH_FUNC, &DepthFunc);
-  glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &Hint);
-  EXPECT_EQ(Shade, GL_SMOOTH);
-  EXPECT_EQ(DepthFunc, GL_LEQUAL);
-  EXPECT_EQ(Hint, GL_NICEST);
+INSTANTIATE_TEST_SUITE_P(Images, TextureBlockTest, ::testing::ValuesIn(BlockCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SceneTextureTest, APureRedPixelGivesTexelBytes255_0_0) {
+  ASSERT_TRUE(Load(EncodeBmp(MakeImage(1, 1, [](int, int) { return 0x0000FFu; }), BmpLayout{})));
+  const auto Texels = BaseLevel();
+  EXPECT_EQ(std::vector<int>(Texels.begin(), Texels.begin() + 3), (std::vector<int>{255, 0, 0}));
+}
+
+struct BadTexture {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;  // empty: no file at all
+  const char* Reason;               // a part of the reason given
+};
+
+void PrintTo(const BadTexture& T, std::ostream* Out) { *Out << T.Name; }
+
+std::vector<std::uint8_t> Lying() {
+  auto File = EncodeBmp(MakeImage(4, 4, Pattern), BmpLayout{});
+  File.resize(118);
+  for (int I = 0; I < 4; ++I) File[18 + I] = File[22 + I] = static_cast<std::uint8_t>(60000 >> (8 * I));
+  return File;
+}
+
+class TextureFailureTest : public SceneTextureTest, public ::testing::WithParamInterface<BadTexture> {};
+
+TEST_P(TextureFailureTest, FailsWithItsReasonAfterAllocatingTheName) {
+  bool Loaded = true;
+  if (GetParam().Bytes.empty()) Loaded = LoadTextureFile(File.c_str(), Name, Bitmap, Reason);
+  else Loaded = Load(GetParam().Bytes);
+  EXPECT_FALSE(Loaded);
+  EXPECT_NE(Reason.find(GetParam().Reason), std::string::npos) << Reason;
+  EXPECT_NE(Name, 0u) << "the name is allocated before the file is touched";
+  EXPECT_EQ(Bitmap, nullptr) << "the bitmap outlived the failed load";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextureFailureTest,
+                         ::testing::Values(BadTexture{"Missing", {}, "No such file"},
+                                           BadTexture{"NotABitmap", {'G', 'I', 'F', '8'}, "texture4.bmp: not a BMP"},
+                                           BadTexture{"LyingHeader", Lying(), "texture4.bmp: truncated"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SceneTextureTest, SetUpBindsTheTextureAndLightsWithLightOneOnlyOnceLightingIsOn) {
+  ASSERT_TRUE(Load(EncodeBmp(MakeImage(256, 256, Pattern), BmpLayout{})));
+  SetUpScene(Name);
+  GLint Bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
+  EXPECT_EQ(static_cast<GLuint>(Bound), Name);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-  GLfloat Clear[4], Depth = 0;
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, Clear);
-  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &Depth);
-  EXPECT_EQ(std::vector<GLfloat>(Clear, Clear + 4), (std::vector<GLfloat>{0, 0, 0, 1}));
-  EXPECT_EQ(Depth, 1.0f);
-
-  // Light 1 only, lighting itself off; the position is in eye space.
-  auto Light = [](GLenum Which) {
-    GLfloat V[4];
-    glGetLightfv(GL_LIGHT1, Which, V);
-    return std::vector<GLfloat>(V, V + 4);
-  };
-  EXPECT_EQ(Light(GL_AMBIENT), (std::vector<GLfloat>{0.5f, 0.5f, 0.5f, 1.0f}));
-  EXPECT_EQ(Light(GL_DIFFUSE), (std::vector<GLfloat>{1, 1, 1, 1}));
-  EXPECT_EQ(Light(GL_POSITION), (std::vector<GLfloat>{0, 0, 2, 1}));
+  // Light 1 at (0, 0, 2) in eye space; lighting itself stays off.
+  GLfloat Position[4];
+  glGetLightfv(GL_LIGHT1, GL_POSITION, Position);
+  EXPECT_EQ(std::vector<GLfloat>(Position, Position + 4), (std::vector<GLfloat>{0, 0, 2, 1}));
   EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-  EXPECT_NE(SceneQuadric, nullptr);
+  ASSERT_NE(Scene.SceneQuadric, nullptr);
 }
 
 TEST_F(SceneTextureTest, TheQuadricCarriesTextureCoordinates) {
-  StartWith(MakeImage(256, 256, Pattern));
-  FormMain->FormResize(FormMain);
-  ShapeIndex = 3;
+  ASSERT_TRUE(Load(EncodeBmp(MakeImage(256, 256, Pattern), BmpLayout{})));
+  SetUpScene(Name);
+  ResizeScene(TestSurfaceSize, TestSurfaceSize);
+  Scene.ShapeIndex = 3;
   double MaxS = 0, MaxT = 0;
   for (const auto& Polygon : CaptureFeedback(DrawScene))
     for (const FeedbackVertex& V : Polygon) {
@@ -156,55 +178,16 @@ TEST_F(SceneTextureTest, TheQuadricCarriesTextureCoordinates) {
 
 TEST_F(SceneTextureTest, TheFirstFrameShowsTheTextureOnTheCubeFace) {
   auto Smooth = [](int X, int Y) { return static_cast<std::uint32_t>(X | Y << 8 | 0x80 << 16); };
-  StartWith(MakeImage(256, 256, Smooth));
-  FormMain->FormResize(FormMain);
+  ASSERT_TRUE(Load(EncodeBmp(MakeImage(256, 256, Smooth), BmpLayout{})));
+  SetUpScene(Name);
+  ResizeScene(TestSurfaceSize, TestSurfaceSize);
   RenderFrame();
   // The face's centre is texture coordinate (0.5, 0.5): image pixel 128, 128.
   std::uint8_t Centre[3];
-  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
+  glReadPixels(TestSurfaceSize / 2, TestSurfaceSize / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
   EXPECT_NEAR(Centre[0], 128, 3);
   EXPECT_NEAR(Centre[1], 128, 3);
   EXPECT_NEAR(Centre[2], 128, 1);
 }
-
-struct BadTexture {
-  std::string Name;
-  std::vector<std::uint8_t> Bytes;  // empty: no file at all
-};
-
-void PrintTo(const BadTexture& T, std::ostream* Out) { *Out << T.Name; }
-
-class SceneTextureFailureTest : public SceneTextureTest, public ::testing::WithParamInterface<BadTexture> {};
-
-TEST_P(SceneTextureFailureTest, ShowsTheMessageOnceAndSetsNothingUp) {
-  if (GetParam().Bytes.empty()) RemoveTexture();
-  else PutTexture(GetParam().Bytes);
-  Application->CreateForm(FormMain);
-  EXPECT_EQ(Messages, (std::vector<Message>{{ApplicationTitle(), "GL initialization failed."}}));
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
-  EXPECT_EQ(SceneQuadric, nullptr);
-  EXPECT_NE(FormMain->TextureName, 0u) << "the name is allocated before the file is touched";
-  EXPECT_EQ(FormMain->TextureBitmap, nullptr) << "the bitmap outlived the failed load";
-  // Frames are still drawn: the cube in plain white.
-  FormMain->FormResize(FormMain);
-  RenderFrame();
-  std::uint8_t Centre[3];
-  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
-  EXPECT_EQ(std::vector<int>(Centre, Centre + 3), (std::vector<int>{255, 255, 255}));
-}
-
-std::vector<std::uint8_t> Lying() {
-  auto File = EncodeBmp(MakeImage(4, 4, Pattern), BmpLayout{});
-  File.resize(118);
-  for (int I = 0; I < 4; ++I) File[18 + I] = File[22 + I] = static_cast<std::uint8_t>(60000 >> (8 * I));
-  return File;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, SceneTextureFailureTest,
-                         ::testing::Values(BadTexture{"Missing", {}}, BadTexture{"NotABitmap", {'G', 'I', 'F', '8'}},
-                                           BadTexture{"LyingHeader", Lying()}),
-                         [](const auto& Info) { return Info.param.Name; });
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   try {
     Bitmap.LoadFromBytes(Data, Size);
   } catch (const BitmapError&) {

@@ -1,6 +1,6 @@
 // BMP decoding. Every size the header claims is checked against the bytes
 // the file really has before it is used.
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -66,7 +66,7 @@ void ByteBuffer::Allocate(std::size_t Size) {
 
 void ByteBuffer::Free::operator()(std::uint8_t* P) const { std::free(P); }
 
-void TBitmap::LoadFromFile(const std::string& Path) {
+void BmpImage::LoadFromFile(const std::string& Path) {
   // Non-blocking, so that a named pipe in the file's place cannot hang us.
   const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Fd < 0) Fail(Path + ": " + std::strerror(errno));
@@ -75,7 +75,7 @@ void TBitmap::LoadFromFile(const std::string& Path) {
     close(Fd);
     Fail(Path + ": not a regular file");
   }
-  TBitmap Loaded;
+  BmpImage Loaded;
   ByteBuffer& Data = Loaded.Bytes_;
   Data.Allocate(static_cast<std::size_t>(Info.st_size));
   std::size_t Got = 0;
@@ -89,13 +89,17 @@ void TBitmap::LoadFromFile(const std::string& Path) {
     Got += static_cast<std::size_t>(N);
   }
   close(Fd);
-  Loaded.Parse();
-  Loaded.DecodeBlock();
+  try {
+    Loaded.Parse();
+    Loaded.DecodeBlock();
+  } catch (const BitmapError& E) {
+    Fail(Path + ": " + E.what());  // the reason names the file
+  }
   *this = std::move(Loaded);
 }
 
-void TBitmap::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
-  TBitmap Loaded;
+void BmpImage::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
+  BmpImage Loaded;
   Loaded.Bytes_.Allocate(Size);
   if (Size > 0) std::memcpy(Loaded.Bytes_.data(), Data, Size);
   Loaded.Parse();
@@ -103,7 +107,7 @@ void TBitmap::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
   *this = std::move(Loaded);
 }
 
-void TBitmap::Parse() {
+void BmpImage::Parse() {
   const ByteBuffer& B = Bytes_;
   const std::size_t Size = B.size();
   if (Size == 0) return;  // an empty file is an empty image
@@ -195,7 +199,7 @@ void TBitmap::Parse() {
   Stride_ = static_cast<std::size_t>(Stride);
 }
 
-void TBitmap::ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize) {
+void BmpImage::ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize) {
   if (At > Bytes_.size() || Entries > (Bytes_.size() - At) / EntrySize) Fail("truncated palette");
   Palette_.reserve(Entries);
   for (std::size_t I = 0; I < Entries; ++I) {
@@ -204,7 +208,7 @@ void TBitmap::ReadPalette(std::size_t At, std::size_t Entries, std::size_t Entry
   }
 }
 
-void TBitmap::ReadMasks(std::size_t At, bool WithAlpha) {
+void BmpImage::ReadMasks(std::size_t At, bool WithAlpha) {
   if (At + (WithAlpha ? 16 : 12) > Bytes_.size()) Fail("truncated bit-field masks");
   Channel* Channels[] = {&Red_, &Green_, &Blue_};
   for (int I = 0; I < 3; ++I) {
@@ -220,7 +224,7 @@ void TBitmap::ReadMasks(std::size_t At, bool WithAlpha) {
   }
 }
 
-void TBitmap::DecodeRuns(std::size_t From, std::size_t To) {
+void BmpImage::DecodeRuns(std::size_t From, std::size_t To) {
   const ByteBuffer& B = Bytes_;
   const std::uint64_t Rows = static_cast<std::uint64_t>(Height_);
   const std::uint64_t Columns = static_cast<std::uint64_t>(Width_);
@@ -266,11 +270,11 @@ void TBitmap::DecodeRuns(std::size_t From, std::size_t To) {
   }
 }
 
-std::uint32_t TBitmap::IndexColor(std::uint32_t Index) const {
+std::uint32_t BmpImage::IndexColor(std::uint32_t Index) const {
   return Index < Palette_.size() ? Palette_[Index] : 0;
 }
 
-std::uint32_t TBitmap::MaskedColor(std::uint32_t Value) const {
+std::uint32_t BmpImage::MaskedColor(std::uint32_t Value) const {
   auto Scale = [Value](const Channel& C) -> std::uint32_t {
     if (C.Bits == 0) return 0;
     const std::uint32_t V = (Value & C.Mask) >> C.Shift;
@@ -281,7 +285,7 @@ std::uint32_t TBitmap::MaskedColor(std::uint32_t Value) const {
   return Rgb(Scale(Red_), Scale(Green_), Scale(Blue_));
 }
 
-std::uint32_t TBitmap::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
+std::uint32_t BmpImage::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
   const std::uint8_t* Row = &Bytes_[DataOffset_ + static_cast<std::size_t>(FileRow) * Stride_];
   const std::size_t I = static_cast<std::size_t>(X);
   switch (BitsPerPixel_) {
@@ -302,7 +306,7 @@ std::uint32_t TBitmap::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
   }
 }
 
-std::uint32_t TBitmap::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
+std::uint32_t BmpImage::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
   // Runs are stored in the order they were decoded: by row, then column.
   const auto Row = static_cast<std::uint32_t>(FileRow);
   const auto Column = static_cast<std::uint32_t>(X);
@@ -318,7 +322,7 @@ std::uint32_t TBitmap::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
   return IndexColor((I & 1) != 0 ? R.Source & 0xF : R.Source >> 4);
 }
 
-void TBitmap::DecodeBlock() {
+void BmpImage::DecodeBlock() {
   BlockWidth_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Width_, BlockSize));
   BlockHeight_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Height_, BlockSize));
   Block_ = std::make_unique_for_overwrite<std::uint32_t[]>(BlockHeight_ * BlockSize);
@@ -327,7 +331,7 @@ void TBitmap::DecodeBlock() {
   }
 }
 
-void TBitmap::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const {
+void BmpImage::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const {
   if (Coding_ != Coding::Plain) {
     for (std::size_t X = 0; X < Count; ++X) Out[X] = CodedPixel(static_cast<std::int64_t>(X), FileRow);
     return;
@@ -342,7 +346,7 @@ void TBitmap::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* 
   }
 }
 
-std::uint32_t TBitmap::DecodePixel(std::int64_t X, std::int64_t Y) const {
+std::uint32_t BmpImage::DecodePixel(std::int64_t X, std::int64_t Y) const {
   if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
   const std::int64_t FileRow = FileRowOf(Y);
   return Coding_ == Coding::Plain ? PlainPixel(X, FileRow) : CodedPixel(X, FileRow);

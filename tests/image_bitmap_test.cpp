@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 #include "tests/bmp_writer.h"
 
 namespace {
@@ -30,7 +30,7 @@ TestImage Reference(int ColourCount) {
   });
 }
 
-void ExpectDecodes(const TBitmap& Bitmap, const TestImage& Image) {
+void ExpectDecodes(const BmpImage& Bitmap, const TestImage& Image) {
   ASSERT_EQ(Bitmap.Width(), Image.Width);
   ASSERT_EQ(Bitmap.Height(), Image.Height);
   for (int Y = 0; Y < Image.Height; ++Y)
@@ -44,12 +44,12 @@ TEST_P(BitmapLayoutTest, DecodesToTheSameColours) {
   const BmpLayout& Layout = GetParam();
   const TestImage Image = Reference(Layout.BitsPerPixel == 1 ? 2 : 8);
   const std::vector<std::uint8_t> File = EncodeBmp(Image, Layout);
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   Bitmap.LoadFromBytes(File.data(), File.size());
   ExpectDecodes(Bitmap, Image);
   // Outside the image every position reports all bits set.
   for (auto [X, Y] : {std::pair{-1, 0}, {0, -1}, {13, 0}, {0, 7}, {1000, 1000}})
-    EXPECT_EQ(Bitmap.PixelColor(X, Y), TBitmap::OutsideColor);
+    EXPECT_EQ(Bitmap.PixelColor(X, Y), BmpImage::OutsideColor);
 }
 
 BmpLayout L(int Bpp, BmpHeader Header = BmpHeader::Info, BmpCoding Coding = BmpCoding::Plain, bool TopDown = false) {
@@ -113,7 +113,7 @@ TEST(BitmapRunLength, DeltasAndEndOfLineSkipPixelsWhichStayBlackAndRunsAreCutAtT
   // 5 x 3, rows from the bottom: two green, a delta of (1, 1), one red, end
   // of line, a literal red-green-red, a run of 9 green cut at the edge, end.
   const std::vector<std::uint8_t> Stream = {2, 1, 0, 2, 1, 1, 1, 0, 0, 0, 0, 3, 0, 1, 0, 0, 9, 1, 0, 1};
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   const auto File = CodedFile(8, 5, 3, {Red, Green}, Stream);
   Bitmap.LoadFromBytes(File.data(), File.size());
   const std::vector<std::vector<std::uint32_t>> Expected = {
@@ -129,7 +129,7 @@ TEST(BitmapRunLength, FourBitRunsAlternateTheirTwoColoursAndOddLiteralsArePadded
   // 6 x 1: a run of 3 alternating red/green, then a literal of 3 (blue, red,
   // blue) in two bytes padded to a word, then the end.
   const std::vector<std::uint8_t> Stream = {3, 0x01, 0, 3, 0x20, 0x20, 0, 1};
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   const auto File = CodedFile(4, 6, 1, {Red, Green, Blue}, Stream);
   Bitmap.LoadFromBytes(File.data(), File.size());
   const std::vector<std::uint32_t> Expected = {Red, Green, Red, Blue, Red, Blue};
@@ -144,7 +144,7 @@ long PeakResidentKilobytes() {
 
 TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
   const long Before = PeakResidentKilobytes();
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   const auto File = CodedFile(8, 60000, 60000, {Red}, {4, 0, 0, 1});
   Bitmap.LoadFromBytes(File.data(), File.size());
   EXPECT_EQ(Bitmap.Width(), 60000);
@@ -216,7 +216,7 @@ TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
   const long Before = PeakResidentKilobytes();
   for (const HostileCase& Case : HostileCases()) {
     const std::vector<std::uint8_t> File = Case.Make();
-    TBitmap Bitmap;
+    BmpImage Bitmap;
     EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size()), BitmapError) << Case.Name;
     EXPECT_EQ(Bitmap.Width(), 0) << Case.Name << ": a failed load left an image";
   }
@@ -239,19 +239,19 @@ class BitmapFile : public ::testing::Test {
 TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   const std::string Path = Dir + "/empty.bmp";
   WriteBytes(Path, {});
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   Bitmap.LoadFromFile(Path);
   EXPECT_EQ(Bitmap.Width(), 0);
   EXPECT_EQ(Bitmap.Height(), 0);
-  EXPECT_EQ(Bitmap.PixelColor(0, 0), TBitmap::OutsideColor);
-  EXPECT_EQ(Bitmap.PixelColor(255, 255), TBitmap::OutsideColor);
+  EXPECT_EQ(Bitmap.PixelColor(0, 0), BmpImage::OutsideColor);
+  EXPECT_EQ(Bitmap.PixelColor(255, 255), BmpImage::OutsideColor);
 }
 
 TEST_F(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
   const std::string Pipe = Dir + "/pipe.bmp";
   ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
   for (const std::string& Path : {Dir + "/missing.bmp", Dir, Pipe}) {
-    TBitmap Bitmap;
+    BmpImage Bitmap;
     try {
       Bitmap.LoadFromFile(Path);
       ADD_FAILURE() << Path << " loaded";
@@ -265,7 +265,7 @@ TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {
   const std::string Path = Dir + "/image.bmp";
   const TestImage Image = Reference(8);
   WriteBytes(Path, EncodeBmp(Image, L(24)));
-  TBitmap Bitmap;
+  BmpImage Bitmap;
   Bitmap.LoadFromFile(Path);
   ExpectDecodes(Bitmap, Image);
 }
