@@ -170,29 +170,30 @@ TEST_F(PlatformLoopTest, ActiveFollowsFocusAndMinimising) {
   for (std::size_t I = 0; I < Steps.size(); ++I) EXPECT_EQ(Seen[I], Steps[I].Active) << "after step " << I;
 }
 
-TEST_F(PlatformLoopTest, CloseBoxAndQuitEndTheLoopAndDestroyTheForm) {
-  for (bool CloseBox : {true, false}) {
-    TRecordingForm* Form = nullptr;
-    Application->CreateForm(Form);
-    Application->OnIdle = [&](TObject*, bool&) {
-      if (CloseBox) {
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_CLOSE);
-      } else {
-        SDL_Event Quit{};
-        Quit.type = SDL_QUIT;
-        SDL_PushEvent(&Quit);
-      }
-    };
-    Watchdog Guard(std::chrono::seconds(5));
-    Application->Run();
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(Application->MainForm(), nullptr) << "the form outlived the loop";
-    EXPECT_EQ(Log.back(), "destroy");
-    // A fresh application for the second round.
-    TearDown();
-    SetUp();
-  }
+class LoopEndTest : public PlatformLoopTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoopEndTest, CloseBoxAndQuitEndTheLoopAndDestroyTheForm) {
+  const bool CloseBox = GetParam();
+  TRecordingForm* Form = nullptr;
+  Application->CreateForm(Form);
+  Application->OnIdle = [&](TObject*, bool&) {
+    if (CloseBox) {
+      PushWindowEvent(*Form, SDL_WINDOWEVENT_CLOSE);
+    } else {
+      SDL_Event Quit{};
+      Quit.type = SDL_QUIT;
+      SDL_PushEvent(&Quit);
+    }
+  };
+  Watchdog Guard(std::chrono::seconds(5));
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(Application->MainForm(), nullptr) << "the form outlived the loop";
+  EXPECT_EQ(Log.back(), "destroy");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LoopEndTest, ::testing::Values(true, false),
+                         [](const auto& Info) { return Info.param ? "CloseBox" : "Quit"; });
 
 TEST_F(PlatformLoopTest, ExposureIsAPaintRequestAndOnlyRealSizeChangesAreResizes) {
   TRecordingForm* Form = nullptr;
@@ -258,18 +259,6 @@ TEST_F(PlatformLoopTest, KeyDownsReachTheHandlerAsVirtualKeysWithTheirModifiers)
   EXPECT_TRUE(Shifts[0].Contains(ShiftKey::Shift));
   EXPECT_FALSE(Shifts[2].Contains(ShiftKey::Shift));
   EXPECT_TRUE(Shifts[3].Contains(ShiftKey::Ctrl));
-}
-
-struct TitleCase {
-  const char* Path;
-  const char* Title;
-};
-
-TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOnlyTheFirstLetterCapital) {
-  for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "Glshapes"}, TitleCase{"GLSHAPES.EXE", "Glshapes"},
-                             TitleCase{"/opt/my.viewer.bin", "My"}, TitleCase{"./x", "X"},
-                             TitleCase{"/a.b/GlShapes", "Glshapes"}, TitleCase{"/tmp/.hidden", ""}})
-    EXPECT_EQ(ApplicationTitleFromPath(C.Path), C.Title) << C.Path;
 }
 
 }  // namespace

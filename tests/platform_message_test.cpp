@@ -1,4 +1,5 @@
-// Messages that cannot be shown as a box go to standard error.
+// Messages that cannot be shown as a box go to standard error; the
+// application's title that captions them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,18 @@ TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
   ShowMessageBox("ChoosePixelFormat failed", "Error");
   const std::string Said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Said, ApplicationTitle() + ": GL initialization failed.\nError: ChoosePixelFormat failed\n");
+}
+
+struct TitleCase {
+  const char* Path;
+  const char* Title;
+};
+
+TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOnlyTheFirstLetterCapital) {
+  for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "Glshapes"}, TitleCase{"GLSHAPES.EXE", "Glshapes"},
+                             TitleCase{"/opt/my.viewer.bin", "My"}, TitleCase{"./x", "X"},
+                             TitleCase{"/a.b/GlShapes", "Glshapes"}, TitleCase{"/tmp/.hidden", ""}})
+    EXPECT_EQ(ApplicationTitleFromPath(C.Path), C.Title) << C.Path;
 }
 
 }  // namespace

@@ -57,57 +57,47 @@ std::size_t CountDistinct(std::vector<double> Values, double Tolerance) {
   return Count;
 }
 
-TEST_F(SceneShapesTest, CylinderHasRadiusOneSpansMinusToPlusOneAndAHalfIn32SlicesAnd32Stacks) {
-  Scene.ShapeIndex = 1;
+// A quadric shape: every point lies on its surface, its levels (stacks or
+// loops) span the given range, 33 of them, and it has 32 slices.
+struct QuadricCase {
+  const char* Name;
+  std::uint32_t Shape;
+  double (*Surface)(const Vec3&);  // the same for every point: Radius
+  double Radius;
+  double (*Level)(const Vec3&);
+  double LowestLevel, HighestLevel;
+};
+
+const QuadricCase QuadricCases[] = {
+    {"CylinderOfRadiusOneFromMinusToPlusOneAndAHalf", 1, [](const Vec3& P) { return Radial(P); }, 1.0,
+     [](const Vec3& P) { return P[2]; }, -1.5, 1.5},
+    {"FlatDiskFromRadiusHalfToOneAndAHalf", 2, [](const Vec3& P) { return P[2]; }, 0.0,
+     [](const Vec3& P) { return Radial(P); }, 0.5, 1.5},
+    {"SphereOfRadiusOnePointThree", 3, [](const Vec3& P) { return std::hypot(P[0], P[1], P[2]); }, 1.3,
+     [](const Vec3& P) { return P[2]; }, -1.3, 1.3},
+};
+
+class QuadricShapeTest : public SceneShapesTest, public ::testing::WithParamInterface<QuadricCase> {};
+
+TEST_P(QuadricShapeTest, HasItsSizeIn32SlicesAnd32StacksOrLoops) {
+  const QuadricCase& C = GetParam();
+  Scene.ShapeIndex = C.Shape;
   const auto Points = DrawAndUnproject();
   ASSERT_FALSE(Points.empty());
   std::vector<double> Levels, Angles;
-  double MinZ = 1e9, MaxZ = -1e9;
   for (const Vec3& P : Points) {
-    EXPECT_NEAR(Radial(P), 1.0, 1e-3);
-    MinZ = std::min(MinZ, P[2]);
-    MaxZ = std::max(MaxZ, P[2]);
-    Levels.push_back(P[2]);
-    Angles.push_back(AngleDegrees(P));
+    ASSERT_NEAR(C.Surface(P), C.Radius, 1e-3);
+    Levels.push_back(C.Level(P));
+    if (Radial(P) > 1e-3) Angles.push_back(AngleDegrees(P));  // not the sphere's poles
   }
-  EXPECT_NEAR(MinZ, -1.5, 1e-3);
-  EXPECT_NEAR(MaxZ, 1.5, 1e-3);
+  EXPECT_NEAR(*std::min_element(Levels.begin(), Levels.end()), C.LowestLevel, 1e-3);
+  EXPECT_NEAR(*std::max_element(Levels.begin(), Levels.end()), C.HighestLevel, 1e-3);
   EXPECT_EQ(CountDistinct(Levels, 1e-3), 33u);
   EXPECT_EQ(CountDistinct(Angles, 0.1), 32u);
 }
 
-TEST_F(SceneShapesTest, DiskLiesFlatFromRadiusHalfToOneAndAHalfIn32SlicesAnd32Loops) {
-  Scene.ShapeIndex = 2;
-  const auto Points = DrawAndUnproject();
-  ASSERT_FALSE(Points.empty());
-  std::vector<double> Rings, Angles;
-  double MinR = 1e9, MaxR = -1e9;
-  for (const Vec3& P : Points) {
-    EXPECT_NEAR(P[2], 0.0, 1e-3);
-    MinR = std::min(MinR, Radial(P));
-    MaxR = std::max(MaxR, Radial(P));
-    Rings.push_back(Radial(P));
-    Angles.push_back(AngleDegrees(P));
-  }
-  EXPECT_NEAR(MinR, 0.5, 1e-3);
-  EXPECT_NEAR(MaxR, 1.5, 1e-3);
-  EXPECT_EQ(CountDistinct(Rings, 1e-3), 33u);
-  EXPECT_EQ(CountDistinct(Angles, 0.1), 32u);
-}
-
-TEST_F(SceneShapesTest, SphereHasRadiusOnePointThreeIn32SlicesAnd32Stacks) {
-  Scene.ShapeIndex = 3;
-  const auto Points = DrawAndUnproject();
-  ASSERT_FALSE(Points.empty());
-  std::vector<double> Levels, Angles;
-  for (const Vec3& P : Points) {
-    EXPECT_NEAR(std::hypot(P[0], P[1], P[2]), 1.3, 1e-3);
-    Levels.push_back(P[2]);
-    if (Radial(P) > 1e-3) Angles.push_back(AngleDegrees(P));
-  }
-  EXPECT_EQ(CountDistinct(Levels, 1e-3), 33u);  // 32 stacks between the poles
-  EXPECT_EQ(CountDistinct(Angles, 0.1), 32u);
-}
+INSTANTIATE_TEST_SUITE_P(Shapes, QuadricShapeTest, ::testing::ValuesIn(QuadricCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Radii of the cone's two ends, read from the frame's geometry.
 std::pair<double, double> EndRadii(const std::vector<Vec3>& Points) {
@@ -226,17 +216,22 @@ TEST_P(WithoutQuadricTest, DrawsNothingButTheTransforms) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WithoutQuadricTest,
                          ::testing::Values(NoQuadricCase{1, -1.5}, NoQuadricCase{2, 0}, NoQuadricCase{3, 0},
-                                           NoQuadricCase{4, -1.5}, NoQuadricCase{5, 0},
-                                           // outside 0 to 5: never drawn, quadric or not
-                                           NoQuadricCase{6, 0},
-                                           NoQuadricCase{std::numeric_limits<std::uint32_t>::max(), 0}),
+                                           NoQuadricCase{4, -1.5}, NoQuadricCase{5, 0}),
                          [](const auto& Info) { return "Shape" + std::to_string(Info.param.Shape); });
 
-TEST_F(SceneShapesTest, ShapeIndexOutsideTheTableDrawsNothingEvenWithAQuadric) {
-  for (std::uint32_t Shape : {6u, 100u, std::numeric_limits<std::uint32_t>::max()}) {
-    Scene.ShapeIndex = Shape;
-    EXPECT_TRUE(CaptureFeedback(DrawScene).empty()) << Shape;
-  }
+// Outside 0 to 5 nothing is drawn, quadric or not; the transforms stay.
+TEST_F(SceneShapesTest, ShapeIndexOutsideTheTableLeavesOnlyTheTransforms) {
+  GLUquadric* Quadric = Scene.SceneQuadric;
+  for (GLUquadric* Present : {Quadric, static_cast<GLUquadric*>(nullptr)})
+    for (std::uint32_t Shape : {6u, 100u, std::numeric_limits<std::uint32_t>::max()}) {
+      Scene.SceneQuadric = Present;
+      Scene.ShapeIndex = Shape;
+      Scene.AngleY = 0.0f;
+      Scene.SpinY = 10.0f;
+      EXPECT_TRUE(CaptureFeedback(DrawScene).empty()) << Shape;
+      ExpectMatrixNear(Multiply(Translation(0, 0, -5), Rotation(10, 0, 1, 0)), ReadMatrix(GL_MODELVIEW_MATRIX));
+    }
+  Scene.SceneQuadric = Quadric;
 }
 
 }  // namespace
