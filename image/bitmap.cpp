@@ -1,9 +1,9 @@
 // BMP decoding. Every size the header claims is checked against the bytes
-// the file really has before it is used.
+// the file really has before it is used, and only what the block needs is
+// read.
 #include "image/bitmap.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,24 +12,31 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <utility>
 #include <limits>
 
 namespace {
 
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t InfoHeaderSize = 40;
+// The headers, masks and largest palette all lie within this many bytes.
+constexpr std::size_t HeadSize = 1280;
+// A file whose size the system does not report is read to its end, up to
+// this much; no BMP that texture loading needs is larger.
+constexpr std::size_t UnsizedFileLimit = std::size_t{8} << 20;
+// Run-length streams are read this much at a time.
+constexpr std::size_t StreamChunk = 64 * 1024;
 
 enum : std::uint32_t { CompressionRGB = 0, CompressionRLE8 = 1, CompressionRLE4 = 2, CompressionBitFields = 3,
                        CompressionAlphaBitFields = 6 };
 
 [[noreturn]] void Fail(const std::string& Why) { throw BitmapError(Why); }
 
-std::uint16_t U16(const ByteBuffer& B, std::size_t At) {
+std::uint16_t U16(const std::vector<std::uint8_t>& B, std::size_t At) {
   return static_cast<std::uint16_t>(B[At] | B[At + 1] << 8);
 }
 
-std::uint32_t U32(const ByteBuffer& B, std::size_t At) {
+std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
   return static_cast<std::uint32_t>(B[At]) | static_cast<std::uint32_t>(B[At + 1]) << 8 |
          static_cast<std::uint32_t>(B[At + 2]) << 16 | static_cast<std::uint32_t>(B[At + 3]) << 24;
 }
@@ -47,24 +54,49 @@ std::uint32_t Nibble(const std::uint8_t* Packed, std::size_t I) {
 
 }  // namespace
 
-void ByteBuffer::Allocate(std::size_t Size) {
-  // A large file is read into huge pages where the kernel offers them:
-  // filling 4 KiB pages one fault at a time costs more than the reading.
-  constexpr std::size_t HugePage = std::size_t{2} << 20;
-  std::uint8_t* P = nullptr;
-  if (Size >= 2 * HugePage) {
-    const std::size_t Rounded = (Size + HugePage - 1) / HugePage * HugePage;
-    P = static_cast<std::uint8_t*>(std::aligned_alloc(HugePage, Rounded));
-    if (P != nullptr) madvise(P, Rounded, MADV_HUGEPAGE);
-  } else {
-    P = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(Size, 1)));
-  }
-  if (P == nullptr) throw std::bad_alloc();
-  Data_.reset(P);
+ByteSource::ByteSource(ByteSource&& Other) noexcept { *this = std::move(Other); }
+
+ByteSource& ByteSource::operator=(ByteSource&& Other) noexcept {
+  if (this == &Other) return *this;
+  if (Fd_ >= 0) close(Fd_);
+  Fd_ = std::exchange(Other.Fd_, -1);
+  Memory_ = std::move(Other.Memory_);
+  Size_ = std::exchange(Other.Size_, 0);
+  return *this;
+}
+
+ByteSource::~ByteSource() {
+  if (Fd_ >= 0) close(Fd_);
+}
+
+void ByteSource::OpenFile(int Fd, std::uint64_t Size) {
+  *this = ByteSource();
+  Fd_ = Fd;
   Size_ = Size;
 }
 
-void ByteBuffer::Free::operator()(std::uint8_t* P) const { std::free(P); }
+void ByteSource::Hold(std::vector<std::uint8_t> Bytes) {
+  *this = ByteSource();
+  Size_ = Bytes.size();
+  Memory_ = std::move(Bytes);
+}
+
+void ByteSource::Read(std::uint64_t At, std::size_t Count, std::uint8_t* Out, const char* What) const {
+  if (At > Size_ || Count > Size_ - At) Fail(std::string("truncated ") + What);
+  if (Fd_ < 0) {
+    if (Count > 0) std::memcpy(Out, Memory_.data() + At, Count);
+    return;
+  }
+  // The file may hold fewer bytes than the system said, or shrink meanwhile.
+  std::size_t Got = 0;
+  while (Got < Count) {
+    const ssize_t N = pread(Fd_, Out + Got, Count - Got, static_cast<off_t>(At + Got));
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) Fail(std::string("cannot read the ") + What + ": " + std::strerror(errno));
+    if (N == 0) Fail(std::string("truncated ") + What);
+    Got += static_cast<std::size_t>(N);
+  }
+}
 
 void BmpImage::LoadFromFile(const std::string& Path) {
   // Non-blocking, so that a named pipe in the file's place cannot hang us.
@@ -76,19 +108,30 @@ void BmpImage::LoadFromFile(const std::string& Path) {
     Fail(Path + ": not a regular file");
   }
   BmpImage Loaded;
-  ByteBuffer& Data = Loaded.Bytes_;
-  Data.Allocate(static_cast<std::size_t>(Info.st_size));
-  std::size_t Got = 0;
-  while (Got < Data.size()) {
-    const ssize_t N = read(Fd, Data.data() + Got, Data.size() - Got);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) {
-      close(Fd);
-      Fail(Path + ": cannot read the file");
+  if (Info.st_size > 0) {
+    Loaded.Bytes_.OpenFile(Fd, static_cast<std::uint64_t>(Info.st_size));
+  } else {
+    // Files under /proc and /sys report no size but hold bytes: read what
+    // the file really holds, up to a limit.
+    std::vector<std::uint8_t> Bytes;
+    std::uint8_t Chunk[4096];
+    for (;;) {
+      const ssize_t N = read(Fd, Chunk, sizeof Chunk);
+      if (N < 0 && errno == EINTR) continue;
+      if (N < 0) {
+        close(Fd);
+        Fail(Path + ": cannot read the file: " + std::strerror(errno));
+      }
+      if (N == 0) break;
+      if (Bytes.size() + static_cast<std::size_t>(N) > UnsizedFileLimit) {
+        close(Fd);
+        Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
+      }
+      Bytes.insert(Bytes.end(), Chunk, Chunk + N);
     }
-    Got += static_cast<std::size_t>(N);
+    close(Fd);
+    Loaded.Bytes_.Hold(std::move(Bytes));
   }
-  close(Fd);
   try {
     Loaded.Parse();
     Loaded.DecodeBlock();
@@ -100,17 +143,17 @@ void BmpImage::LoadFromFile(const std::string& Path) {
 
 void BmpImage::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
   BmpImage Loaded;
-  Loaded.Bytes_.Allocate(Size);
-  if (Size > 0) std::memcpy(Loaded.Bytes_.data(), Data, Size);
+  Loaded.Bytes_.Hold(std::vector<std::uint8_t>(Data, Data + Size));
   Loaded.Parse();
   Loaded.DecodeBlock();
   *this = std::move(Loaded);
 }
 
 void BmpImage::Parse() {
-  const ByteBuffer& B = Bytes_;
-  const std::size_t Size = B.size();
+  const std::uint64_t Size = Bytes_.Size();
   if (Size == 0) return;  // an empty file is an empty image
+  std::vector<std::uint8_t> B(static_cast<std::size_t>(std::min<std::uint64_t>(Size, HeadSize)));
+  Bytes_.Read(0, B.size(), B.data(), "header");
   if (Size < 2 || B[0] != 'B' || B[1] != 'M') Fail("not a BMP file");
   if (Size < FileHeaderSize + 4) Fail("truncated header");
   const std::size_t Offset = U32(B, 10);
@@ -163,7 +206,7 @@ void BmpImage::Parse() {
   std::size_t PaletteAt = FileHeaderSize + HeaderSize;
   if (BitFields) {
     // After a plain info header the masks follow it; later headers hold them.
-    ReadMasks(FileHeaderSize + InfoHeaderSize, Compression == CompressionAlphaBitFields);
+    ReadMasks(B, FileHeaderSize + InfoHeaderSize, Compression == CompressionAlphaBitFields);
     if (HeaderSize == InfoHeaderSize) PaletteAt += Compression == CompressionAlphaBitFields ? 16 : 12;
   } else if (Bpp == 16) {
     Red_ = {0x7C00, 10, 5};
@@ -180,15 +223,15 @@ void BmpImage::Parse() {
     std::size_t Entries = ColorsUsed == 0 || ColorsUsed > Max ? Max : ColorsUsed;
     // Some writers cut the palette short where the pixel data begins.
     if (Offset > PaletteAt) Entries = std::min(Entries, (Offset - PaletteAt) / PaletteEntrySize);
-    ReadPalette(PaletteAt, Entries, PaletteEntrySize);
+    ReadPalette(B, PaletteAt, Entries, PaletteEntrySize);
   }
 
   if (Offset >= Size) Fail("pixel data offset outside the file");
   DataOffset_ = Offset;
-  const std::size_t Available = Size - Offset;
+  const std::uint64_t Available = Size - Offset;
   if (Coding_ != Coding::Plain) {
-    DecodeRuns(Offset, DataSize != 0 && DataSize <= Available ? Offset + DataSize : Size);
-    return;
+    DataEnd_ = DataSize != 0 && DataSize <= Available ? Offset + DataSize : Size;
+    return;  // the stream is checked as the block is decoded
   }
   const std::uint64_t RowBits = static_cast<std::uint64_t>(Width_) * static_cast<std::uint64_t>(Bpp);
   const std::uint64_t Stride = (RowBits + 31) / 32 * 4;
@@ -196,23 +239,24 @@ void BmpImage::Parse() {
   const std::uint64_t Rows = static_cast<std::uint64_t>(Height_);
   if (Rows - 1 > (Available - std::min<std::uint64_t>(LastRow, Available)) / Stride || LastRow > Available)
     Fail("truncated pixel data");
-  Stride_ = static_cast<std::size_t>(Stride);
+  Stride_ = Stride;
 }
 
-void BmpImage::ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize) {
-  if (At > Bytes_.size() || Entries > (Bytes_.size() - At) / EntrySize) Fail("truncated palette");
+void BmpImage::ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At, std::size_t Entries,
+                           std::size_t EntrySize) {
+  if (At > Head.size() || Entries > (Head.size() - At) / EntrySize) Fail("truncated palette");
   Palette_.reserve(Entries);
   for (std::size_t I = 0; I < Entries; ++I) {
-    const std::uint8_t* E = &Bytes_[At + I * EntrySize];
+    const std::uint8_t* E = &Head[At + I * EntrySize];
     Palette_.push_back(Rgb(E[2], E[1], E[0]));
   }
 }
 
-void BmpImage::ReadMasks(std::size_t At, bool WithAlpha) {
-  if (At + (WithAlpha ? 16 : 12) > Bytes_.size()) Fail("truncated bit-field masks");
+void BmpImage::ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, bool WithAlpha) {
+  if (At + (WithAlpha ? 16 : 12) > Head.size()) Fail("truncated bit-field masks");
   Channel* Channels[] = {&Red_, &Green_, &Blue_};
   for (int I = 0; I < 3; ++I) {
-    const std::uint32_t Mask = U32(Bytes_, At + 4 * static_cast<std::size_t>(I));
+    const std::uint32_t Mask = U32(Head, At + 4 * static_cast<std::size_t>(I));
     Channel C;
     if (Mask != 0) {
       C.Mask = Mask;
@@ -224,26 +268,35 @@ void BmpImage::ReadMasks(std::size_t At, bool WithAlpha) {
   }
 }
 
-void BmpImage::DecodeRuns(std::size_t From, std::size_t To) {
-  const ByteBuffer& B = Bytes_;
+template <class F>
+void BmpImage::WalkRuns(F&& Visit) const {
+  std::vector<std::uint8_t> Buffer(StreamChunk);
+  std::uint64_t BufferAt = 0, BufferEnd = 0;  // the stream's bytes in Buffer
+  const std::uint64_t To = DataEnd_;
+  // The N bytes at P, reading the next chunk when they are not at hand.
+  auto Need = [&](std::uint64_t P, std::size_t N) -> const std::uint8_t* {
+    if (N > To - std::min(P, To)) Fail("truncated run-length data");
+    if (P < BufferAt || P + N > BufferEnd) {
+      const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(StreamChunk, To - P));
+      Bytes_.Read(P, Count, Buffer.data(), "run-length data");
+      BufferAt = P;
+      BufferEnd = P + Count;
+    }
+    return &Buffer[static_cast<std::size_t>(P - BufferAt)];
+  };
   const std::uint64_t Rows = static_cast<std::uint64_t>(Height_);
   const std::uint64_t Columns = static_cast<std::uint64_t>(Width_);
-  std::uint64_t X = 0, Row = 0;
+  std::uint64_t X = 0, Row = 0, P = DataOffset_;
   // Runs past the right edge are cut; nothing past the top can show.
-  auto Add = [&](std::uint32_t Count, std::uint32_t Source, bool Literal) {
-    if (Row < Rows && X < Columns) {
-      const auto Kept = static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, Columns - X));
-      Runs_.push_back({static_cast<std::uint32_t>(Row), static_cast<std::uint32_t>(X), Kept, Source, Literal});
-    }
-    X += Count;
-  };
-  std::size_t P = From;
   while (Row < Rows) {
-    if (P + 2 > To) Fail("truncated run-length data");
-    const std::uint8_t Count = B[P], Value = B[P + 1];
+    const std::uint8_t* Pair = Need(P, 2);
+    const std::uint8_t Count = Pair[0], Value = Pair[1];
     P += 2;
     if (Count > 0) {
-      Add(Count, Value, false);
+      if (X < Columns && !Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, Columns - X)),
+                                    nullptr, Value}))
+        return;
+      X += Count;
       continue;
     }
     switch (Value) {
@@ -253,21 +306,31 @@ void BmpImage::DecodeRuns(std::size_t From, std::size_t To) {
         break;
       case 1:  // end of bitmap
         return;
-      case 2:  // delta
-        if (P + 2 > To) Fail("truncated run-length data");
-        X += B[P];
-        Row += B[P + 1];
+      case 2: {  // delta
+        const std::uint8_t* Delta = Need(P, 2);
+        X += Delta[0];
+        Row += Delta[1];
         P += 2;
         break;
+      }
       default: {  // a literal run, padded to a 16-bit boundary
         const std::size_t Bytes = Coding_ == Coding::RLE8 ? Value : (Value + 1u) / 2;
-        if (P + Bytes > To) Fail("truncated run-length data");
-        Add(Value, static_cast<std::uint32_t>(P), true);
-        P += std::min<std::size_t>((Bytes + 1) & ~std::size_t{1}, To - P);
+        const std::uint8_t* Literal = Need(P, Bytes);
+        if (X < Columns &&
+            !Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Value, Columns - X)), Literal, 0}))
+          return;
+        X += Value;
+        P += std::min<std::uint64_t>((Bytes + 1) & ~std::size_t{1}, To - P);
         break;
       }
     }
   }
+}
+
+std::uint32_t BmpImage::RunIndex(const Run& R, std::uint32_t I) const {
+  if (Coding_ == Coding::RLE8) return R.Literal != nullptr ? R.Literal[I] : R.Repeat;
+  if (R.Literal != nullptr) return Nibble(R.Literal, I);
+  return (I & 1) != 0 ? R.Repeat & 0xFu : R.Repeat >> 4;
 }
 
 std::uint32_t BmpImage::IndexColor(std::uint32_t Index) const {
@@ -285,9 +348,7 @@ std::uint32_t BmpImage::MaskedColor(std::uint32_t Value) const {
   return Rgb(Scale(Red_), Scale(Green_), Scale(Blue_));
 }
 
-std::uint32_t BmpImage::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
-  const std::uint8_t* Row = &Bytes_[DataOffset_ + static_cast<std::size_t>(FileRow) * Stride_];
-  const std::size_t I = static_cast<std::size_t>(X);
+std::uint32_t BmpImage::PlainPixel(const std::uint8_t* Row, std::size_t I) const {
   switch (BitsPerPixel_) {
     case 1:
       return IndexColor((Row[I >> 3] >> (7 - (I & 7))) & 1);
@@ -306,48 +367,63 @@ std::uint32_t BmpImage::PlainPixel(std::int64_t X, std::int64_t FileRow) const {
   }
 }
 
-std::uint32_t BmpImage::CodedPixel(std::int64_t X, std::int64_t FileRow) const {
-  // Runs are stored in the order they were decoded: by row, then column.
-  const auto Row = static_cast<std::uint32_t>(FileRow);
-  const auto Column = static_cast<std::uint32_t>(X);
-  auto After = std::upper_bound(Runs_.begin(), Runs_.end(), std::pair{Row, Column}, [](const auto& Key, const Run& R) {
-    return Key.first < R.Row || (Key.first == R.Row && Key.second < R.X);
-  });
-  if (After == Runs_.begin()) return 0;
-  const Run& R = *(After - 1);
-  if (R.Row != Row || Column >= R.X + R.Count) return 0;  // never written: black
-  const std::uint32_t I = Column - R.X;
-  if (Coding_ == Coding::RLE8) return IndexColor(R.Literal ? Bytes_[R.Source + I] : R.Source);
-  if (R.Literal) return IndexColor(Nibble(&Bytes_[R.Source], I));
-  return IndexColor((I & 1) != 0 ? R.Source & 0xF : R.Source >> 4);
-}
-
 void BmpImage::DecodeBlock() {
   BlockWidth_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Width_, BlockSize));
   BlockHeight_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Height_, BlockSize));
   Block_ = std::make_unique_for_overwrite<std::uint32_t[]>(BlockHeight_ * BlockSize);
-  for (std::uint64_t Y = 0; Y < BlockHeight_; ++Y) {
-    DecodeRow(FileRowOf(static_cast<std::int64_t>(Y)), static_cast<std::size_t>(BlockWidth_), &Block_[Y * BlockSize]);
-  }
-}
-
-void BmpImage::DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const {
   if (Coding_ != Coding::Plain) {
-    for (std::size_t X = 0; X < Count; ++X) Out[X] = CodedPixel(static_cast<std::int64_t>(X), FileRow);
+    // Positions no run writes are black. The whole stream is walked, which
+    // checks it, and the block's rows come last in it (rows run bottom-up).
+    std::fill_n(Block_.get(), BlockHeight_ * BlockSize, 0u);
+    const std::uint64_t FirstBlockRow = static_cast<std::uint64_t>(Height_) - BlockHeight_;
+    WalkRuns([&](const Run& R) {
+      if (R.Row < FirstBlockRow || R.X >= BlockWidth_) return true;
+      std::uint32_t* Out = &Block_[(static_cast<std::uint64_t>(Height_) - 1 - R.Row) * BlockSize + R.X];
+      const auto Count = static_cast<std::uint32_t>(std::min<std::uint64_t>(R.Count, BlockWidth_ - R.X));
+      for (std::uint32_t I = 0; I < Count; ++I) Out[I] = IndexColor(RunIndex(R, I));
+      return true;
+    });
     return;
   }
-  const std::uint8_t* Row = &Bytes_[DataOffset_ + static_cast<std::size_t>(FileRow) * Stride_];
-  switch (BitsPerPixel_) {
-    case 24:  // the common case, in a loop of its own
-      for (std::size_t X = 0; X < Count; ++X) Out[X] = Rgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
-      return;
-    default:
-      for (std::size_t X = 0; X < Count; ++X) Out[X] = PlainPixel(static_cast<std::int64_t>(X), FileRow);
+  // Only the rows that hold the block are read, each only as far as it.
+  const std::size_t RowBytes = static_cast<std::size_t>((BlockWidth_ * BitsPerPixel_ + 7) / 8);
+  std::vector<std::uint8_t> Row(RowBytes);
+  for (std::uint64_t Y = 0; Y < BlockHeight_; ++Y) {
+    const auto FileRow = static_cast<std::uint64_t>(FileRowOf(static_cast<std::int64_t>(Y)));
+    Bytes_.Read(DataOffset_ + FileRow * Stride_, RowBytes, Row.data(), "pixel data");
+    std::uint32_t* Out = &Block_[Y * BlockSize];
+    if (BitsPerPixel_ == 24) {  // the common case, in a loop of its own
+      for (std::size_t X = 0; X < BlockWidth_; ++X) Out[X] = Rgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
+    } else {
+      for (std::size_t X = 0; X < BlockWidth_; ++X) Out[X] = PlainPixel(Row.data(), X);
+    }
   }
 }
 
 std::uint32_t BmpImage::DecodePixel(std::int64_t X, std::int64_t Y) const {
   if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
-  const std::int64_t FileRow = FileRowOf(Y);
-  return Coding_ == Coding::Plain ? PlainPixel(X, FileRow) : CodedPixel(X, FileRow);
+  const auto FileRow = static_cast<std::uint64_t>(FileRowOf(Y));
+  const auto Column = static_cast<std::uint64_t>(X);
+  try {
+    if (Coding_ == Coding::Plain) {
+      // The bytes that hold the pixel, and its place among them.
+      const std::uint64_t Bit = Column * static_cast<std::uint64_t>(BitsPerPixel_);
+      std::uint8_t Bytes[4];
+      Bytes_.Read(DataOffset_ + FileRow * Stride_ + Bit / 8, static_cast<std::size_t>((BitsPerPixel_ + 7) / 8), Bytes,
+                  "pixel data");
+      return PlainPixel(Bytes, BitsPerPixel_ < 8 ? static_cast<std::size_t>(Bit % 8) / BitsPerPixel_ : 0);
+    }
+    std::uint32_t Color = 0;  // never written: black
+    WalkRuns([&](const Run& R) {
+      if (R.Row > FileRow) return false;
+      if (R.Row == FileRow && Column >= R.X && Column < R.X + R.Count) {
+        Color = IndexColor(RunIndex(R, static_cast<std::uint32_t>(Column - R.X)));
+        return false;
+      }
+      return true;
+    });
+    return Color;
+  } catch (const BitmapError&) {
+    return 0;  // the file changed since it was loaded
+  }
 }

@@ -3,10 +3,11 @@
 // top-down rows, and the core, info, V4 and V5 headers.
 //
 // A file is outside input: nothing is allocated in proportion to what its
-// header claims. The reader keeps the file's bytes, the top-left 256 x 256
-// block decoded (what a texture samples, so that sampling it is cheap),
-// and for a run-length coded image one record per run; other pixels are
-// decoded when asked for.
+// header claims, nor to the file's size. The reader keeps the headers and
+// the palette, and the top-left 256 x 256 block decoded (what a texture
+// samples); it reads only the rows that hold the block, at their positions,
+// and a run-length coded stream as it walks it, a chunk at a time. Other
+// pixels are read from the file again when asked for.
 #pragma once
 
 #include <cstddef>
@@ -17,21 +18,27 @@
 #include <vector>
 
 
-// Bytes that are not zeroed before they are filled: the reader's buffers
-// are written in full right after they are made.
-class ByteBuffer {
+// Where an image's bytes come from: the open file, read at positions, or
+// a copy in memory (bytes handed over, or a file whose size the system does
+// not report, read to its end).
+class ByteSource {
  public:
-  void Allocate(std::size_t Size);
-  std::uint8_t* data() { return Data_.get(); }
-  const std::uint8_t& operator[](std::size_t I) const { return Data_[I]; }
-  std::size_t size() const { return Size_; }
+  ByteSource() = default;
+  ByteSource(ByteSource&& Other) noexcept;
+  ByteSource& operator=(ByteSource&& Other) noexcept;
+  ~ByteSource();
+
+  void OpenFile(int Fd, std::uint64_t Size);
+  void Hold(std::vector<std::uint8_t> Bytes);
+  std::uint64_t Size() const { return Size_; }
+  // Copies Count bytes at At into Out; throws BitmapError (What, cut short)
+  // when the source holds fewer.
+  void Read(std::uint64_t At, std::size_t Count, std::uint8_t* Out, const char* What) const;
 
  private:
-  struct Free {
-    void operator()(std::uint8_t* P) const;
-  };
-  std::unique_ptr<std::uint8_t[], Free> Data_;
-  std::size_t Size_ = 0;
+  int Fd_ = -1;
+  std::vector<std::uint8_t> Memory_;
+  std::uint64_t Size_ = 0;
 };
 
 // The side of the top-left block kept decoded: the block a texture samples.
@@ -71,41 +78,45 @@ class BmpImage {
     int Shift = 0;
     int Bits = 0;
   };
-  // One run of a run-length coded image, on a row counted from the bottom.
+  // One run of a run-length coded image, on a row counted from the bottom,
+  // cut at the right edge: Count colour indices from Index(I).
   struct Run {
-    std::uint32_t Row;
-    std::uint32_t X;
+    std::uint64_t Row;
+    std::uint64_t X;
     std::uint32_t Count;
-    std::uint32_t Source;  // a colour index pair (repeat) or a file offset (literal)
-    bool Literal;
+    const std::uint8_t* Literal;  // the run's packed indices, or null for a repeat
+    std::uint8_t Repeat;          // the repeated index pair
   };
   enum class Coding { Plain, RLE8, RLE4 };
 
   void Parse();
   void DecodeBlock();
-  void DecodeRow(std::int64_t FileRow, std::size_t Count, std::uint32_t* Out) const;
   std::uint32_t DecodePixel(std::int64_t X, std::int64_t Y) const;
   // The row in the file's order that holds image row Y (0 at the top).
   std::int64_t FileRowOf(std::int64_t Y) const { return TopDown_ ? Y : Height_ - 1 - Y; }
-  void ReadPalette(std::size_t At, std::size_t Entries, std::size_t EntrySize);
-  void ReadMasks(std::size_t At, bool WithAlpha);
-  void DecodeRuns(std::size_t From, std::size_t To);
+  void ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At, std::size_t Entries, std::size_t EntrySize);
+  void ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, bool WithAlpha);
+  // Walks the run-length stream from its start, handing each run to Visit
+  // until Visit returns false; checks the stream on the way.
+  template <class F>
+  void WalkRuns(F&& Visit) const;
+  std::uint32_t RunIndex(const Run& R, std::uint32_t I) const;
   std::uint32_t IndexColor(std::uint32_t Index) const;
   std::uint32_t MaskedColor(std::uint32_t Value) const;
-  std::uint32_t PlainPixel(std::int64_t X, std::int64_t FileRow) const;
-  std::uint32_t CodedPixel(std::int64_t X, std::int64_t FileRow) const;
+  // Pixel I of a row of plain pixel data.
+  std::uint32_t PlainPixel(const std::uint8_t* Row, std::size_t I) const;
 
-  ByteBuffer Bytes_;
+  ByteSource Bytes_;
   std::int64_t Width_ = 0;
   std::int64_t Height_ = 0;
   bool TopDown_ = false;
   int BitsPerPixel_ = 0;
   Coding Coding_ = Coding::Plain;
-  std::size_t DataOffset_ = 0;
-  std::size_t Stride_ = 0;
+  std::uint64_t DataOffset_ = 0;
+  std::uint64_t DataEnd_ = 0;  // the end of a run-length stream
+  std::uint64_t Stride_ = 0;
   std::vector<std::uint32_t> Palette_;
   Channel Red_, Green_, Blue_;
-  std::vector<Run> Runs_;
   std::unique_ptr<std::uint32_t[]> Block_;
   std::uint64_t BlockWidth_ = 0;
   std::uint64_t BlockHeight_ = 0;

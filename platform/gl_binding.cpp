@@ -10,8 +10,20 @@ namespace {
 // Never destroyed: forms may still be released while the process exits.
 GLBinding& RealBinding = *new GLBinding;
 GLBinding* Installed = nullptr;
+std::string& Failure = *new std::string;
+
+// Notes why a step failed and gives the step's failing result.
+template <class T>
+T Failed(T Result, const std::string& Why) {
+  Failure = Why;
+  return Result;
+}
+
+std::string SDLSaid(const char* Step) { return std::string(Step) + ": " + SDL_GetError(); }
 
 }  // namespace
+
+const std::string& GLBindingFailure() { return Failure; }
 
 void InstallGLBinding(GLBinding* Binding) { Installed = Binding; }
 
@@ -22,22 +34,24 @@ DeviceContextHandle GLBinding::GetDC(WindowHandle Window) {
 }
 
 int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescriptor& Request) {
-  if (DC == nullptr) return 0;
+  if (DC == nullptr) return Failed(0, "no window to choose a pixel format for");
   constexpr std::uint32_t Needed = PixelFormatDrawToWindow | PixelFormatSupportOpenGL;
-  if ((Request.Flags & Needed) != Needed || Request.PixelType != PixelTypeRGBA) return 0;
+  if ((Request.Flags & Needed) != Needed || Request.PixelType != PixelTypeRGBA)
+    return Failed(0, "only RGBA formats that draw to a window with OpenGL are offered");
   // One format stands for the closest SDL can give; it needs a GL library.
   // SDL counts loads: this one is the device context's, given back when
   // its window goes, so that the library is not unloaded and loaded again
   // between here and the window made with the format.
   if (!DC->HoldsGLLibrary) {
-    if (SDL_GL_LoadLibrary(nullptr) != 0) return 0;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return Failed(0, SDLSaid("cannot load OpenGL"));
     DC->HoldsGLLibrary = true;
   }
   return 1;
 }
 
 bool GLBinding::SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor& Request) {
-  if (DC == nullptr || Format != 1 || DC->PixelFormat != 0) return false;
+  if (DC == nullptr || Format != 1 || DC->PixelFormat != 0)
+    return Failed(false, "no such pixel format, or the window has one already");
   const int ChannelBits = Request.ColorBits >= 24 ? 8 : Request.ColorBits >= 15 ? 5 : 0;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, ChannelBits);
@@ -47,26 +61,29 @@ bool GLBinding::SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFo
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, Request.DepthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, Request.StencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (Request.Flags & PixelFormatDoubleBuffer) != 0 ? 1 : 0);
-  if (!RecreateNativeWindow(*DC->Window, DC->Window->Flags | SDL_WINDOW_OPENGL)) return false;
+  if (!RecreateNativeWindow(*DC->Window, DC->Window->Flags | SDL_WINDOW_OPENGL))
+    return Failed(false, SDLSaid("cannot make an OpenGL window"));
   DC->PixelFormat = Format;
   return true;
 }
 
 GLContextHandle GLBinding::CreateContext(DeviceContextHandle DC) {
-  if (DC == nullptr || DC->PixelFormat == 0) return nullptr;
+  if (DC == nullptr || DC->PixelFormat == 0) return Failed<GLContextHandle>(nullptr, "the window has no pixel format");
   // SDL makes a new context current; creating one must not change which is.
   SDL_Window* PreviousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext Previous = SDL_GL_GetCurrentContext();
   SDL_GLContext Context = SDL_GL_CreateContext(DC->Window->Window);
   SDL_GL_MakeCurrent(PreviousWindow, Previous);
-  if (Context == nullptr) return nullptr;
+  if (Context == nullptr) return Failed<GLContextHandle>(nullptr, SDLSaid("cannot create an OpenGL context"));
   return new GLContextObject{Context};
 }
 
 bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
   if (Context == nullptr) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
-  if (DC == nullptr || DC->PixelFormat == 0) return false;
-  return SDL_GL_MakeCurrent(DC->Window->Window, Context->Context) == 0;
+  if (DC == nullptr || DC->PixelFormat == 0) return Failed(false, "the window has no pixel format");
+  if (SDL_GL_MakeCurrent(DC->Window->Window, Context->Context) != 0)
+    return Failed(false, SDLSaid("cannot make the context current"));
+  return true;
 }
 
 bool GLBinding::DeleteContext(GLContextHandle Context) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/form.h"
 
@@ -49,6 +50,10 @@ class GLBinding {
   virtual bool DeleteContext(GLContextHandle Context);
   virtual bool SwapBuffers(DeviceContextHandle DC);
 };
+
+// Why the real binding's last step failed, in SDL's words where SDL refused;
+// empty while none has.
+const std::string& GLBindingFailure();
 
 // Replaces the binding in force; null puts the real one back.
 void InstallGLBinding(GLBinding* Binding);

@@ -1,11 +1,13 @@
 // The bitmap reader: every layout decodes to the same colours, the edges of
 // the image, empty and missing files, and hostile headers.
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,14 +138,26 @@ TEST(BitmapRunLength, FourBitRunsAlternateTheirTwoColoursAndOddLiteralsArePadded
   for (int X = 0; X < 6; ++X) EXPECT_EQ(Bitmap.PixelColor(X, 0), Expected[X]) << X;
 }
 
-long PeakResidentKilobytes() {
-  rusage Usage{};
-  getrusage(RUSAGE_SELF, &Usage);
-  return Usage.ru_maxrss;
+// A line of /proc/self/status, in kB.
+long StatusKilobytes(const std::string& Key) {
+  std::ifstream Status("/proc/self/status");
+  std::string Line;
+  while (std::getline(Status, Line))
+    if (Line.rfind(Key, 0) == 0) return std::stol(Line.substr(Key.size()));
+  return -1;
 }
 
+// Starts the peak afresh (the kernel sets it to what is resident now), so
+// that what earlier tests held cannot hide what comes next; gives it.
+long StartPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusKilobytes("VmHWM:");
+}
+
+long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
+
 TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
-  const long Before = PeakResidentKilobytes();
+  const long Before = StartPeak();
   BmpImage Bitmap;
   const auto File = CodedFile(8, 60000, 60000, {Red}, {4, 0, 0, 1});
   Bitmap.LoadFromBytes(File.data(), File.size());
@@ -151,7 +165,7 @@ TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
   EXPECT_EQ(Bitmap.PixelColor(0, 59999), Red);
   EXPECT_EQ(Bitmap.PixelColor(4, 59999), Black);
   EXPECT_EQ(Bitmap.PixelColor(30000, 0), Black);
-  EXPECT_LT(PeakResidentKilobytes() - Before, 16 * 1024);
+  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
 }
 
 struct HostileCase {
@@ -213,14 +227,14 @@ std::vector<HostileCase> HostileCases() {
 }
 
 TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
-  const long Before = PeakResidentKilobytes();
+  const long Before = StartPeak();
   for (const HostileCase& Case : HostileCases()) {
     const std::vector<std::uint8_t> File = Case.Make();
     BmpImage Bitmap;
     EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size()), BitmapError) << Case.Name;
     EXPECT_EQ(Bitmap.Width(), 0) << Case.Name << ": a failed load left an image";
   }
-  EXPECT_LT(PeakResidentKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
+  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
 }
 
 // A folder of the test's own, gone with everything in it after the test.
@@ -268,6 +282,83 @@ TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {
   BmpImage Bitmap;
   Bitmap.LoadFromFile(Path);
   ExpectDecodes(Bitmap, Image);
+}
+
+// Bytes this process has read from files so far.
+long long BytesRead() {
+  std::ifstream Io("/proc/self/io");
+  std::string Key;
+  long long Value = 0;
+  while (Io >> Key >> Value)
+    if (Key == "rchar:") return Value;
+  return -1;
+}
+
+TEST_F(BitmapFile, AHugeFileIsReadOnlyWhereTheBlockLies) {
+  // 256 columns, 2.8 million rows bottom-up (2 GB), all of it a hole but
+  // the last 256 rows, which are the image's top rows: the block.
+  constexpr std::uint32_t Rows = 2800000, Stride = 256 * 3;
+  std::vector<std::uint8_t> Head = Patched(Patched(Cut(EncodeBmp(Reference(8), L(24)), 54), 18, 256, 4), 22, Rows, 4);
+  Head = Patched(Patched(Head, 10, 54, 4), 34, 0, 4);
+  const std::string Path = Dir + "/huge.bmp";
+  WriteBytes(Path, Head);
+  const int Fd = open(Path.c_str(), O_WRONLY);
+  ASSERT_GE(Fd, 0);
+  std::vector<std::uint8_t> Top(std::size_t{256} * Stride);
+  for (std::size_t Y = 0; Y < 256; ++Y)  // file row Rows-1-Y is image row Y
+    for (std::size_t X = 0; X < 256; ++X) {
+      std::uint8_t* P = &Top[(255 - Y) * Stride + X * 3];
+      P[0] = static_cast<std::uint8_t>(Y), P[1] = static_cast<std::uint8_t>(X), P[2] = 7;  // blue, green, red
+    }
+  ASSERT_EQ(pwrite(Fd, Top.data(), Top.size(), 54 + std::int64_t{Rows - 256} * Stride), static_cast<ssize_t>(Top.size()));
+  close(Fd);
+
+  const long Before = StartPeak();
+  const long long ReadBefore = BytesRead();
+  BmpImage Bitmap;
+  Bitmap.LoadFromFile(Path);
+  EXPECT_LT(BytesRead() - ReadBefore, 1 << 20) << "rows the block does not need were read";
+  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
+  ASSERT_EQ(Bitmap.Height(), Rows);
+  for (int Y : {0, 100, 255})
+    for (int X : {0, 17, 255}) EXPECT_EQ(Bitmap.PixelColor(X, Y), 7u | X << 8 | Y << 16) << X << "," << Y;
+  EXPECT_EQ(Bitmap.PixelColor(5, Rows - 1), 0u) << "a pixel outside the block, read from the hole";
+}
+
+TEST_F(BitmapFile, ALongRunLengthStreamIsWalkedWithoutHoldingItOrItsRuns) {
+  // 8 million one-pixel runs over 4000 rows of 2000 pixels: 16 MB of
+  // stream, written a row at a time so that the test itself stays small.
+  const std::string Path = Dir + "/runs.bmp";
+  WriteBytes(Path, CodedFile(8, 2000, 4000, {Red, Green}, {}));
+  {
+    std::ofstream Out(Path, std::ios::binary | std::ios::app);
+    std::vector<std::uint8_t> Row;
+    for (int R = 0; R < 4000; ++R) {
+      Row.clear();
+      for (int X = 0; X < 2000; ++X) Row.insert(Row.end(), {1, static_cast<std::uint8_t>((X + R) & 1)});
+      Row.insert(Row.end(), {0, 0});
+      if (R == 3999) Row.insert(Row.end(), {0, 1});
+      Out.write(reinterpret_cast<const char*>(Row.data()), static_cast<std::streamsize>(Row.size()));
+    }
+  }
+  const long Before = StartPeak();
+  BmpImage Bitmap;
+  Bitmap.LoadFromFile(Path);
+  EXPECT_LT(PeakKilobytes() - Before, 8 * 1024);
+  // Image row Y is file row 3999 - Y, whose pixel X is red when X + row is even.
+  for (auto [X, Y] : {std::pair{0, 0}, {1, 0}, {255, 255}, {1999, 3999}, {1000, 2000}})
+    EXPECT_EQ(Bitmap.PixelColor(X, Y), (X + 3999 - Y) % 2 == 0 ? Red : Green) << X << "," << Y;
+}
+
+TEST_F(BitmapFile, AFileWhoseSizeIsNotReportedIsReadForWhatItHolds) {
+  // /proc/cpuinfo reports size 0 but holds text: not an empty image.
+  BmpImage Bitmap;
+  try {
+    Bitmap.LoadFromFile("/proc/cpuinfo");
+    ADD_FAILURE() << "/proc/cpuinfo loaded as an image";
+  } catch (const BitmapError& E) {
+    EXPECT_NE(std::string(E.what()).find("not a BMP"), std::string::npos) << E.what();
+  }
 }
 
 }  // namespace
