@@ -54,7 +54,11 @@ void TFormMain::FormCreate(TObject*) {
   ApplyPixelFormat(24);
   GLContext = CreateGLContext(WindowDC);
   if (GLContext == nullptr) ShowMessage("CreateContext failed.");
-  if (!MakeGLContextCurrent(WindowDC, GLContext)) ShowMessage("MakeCurrent failed.");
+  const bool MadeCurrent = MakeGLContextCurrent(WindowDC, GLContext);
+  if (!MadeCurrent) ShowMessage("MakeCurrent failed.");
+  CanDraw = MadeCurrent && GLContext != nullptr;
+  // The notices name the step; a terminal learns what that means, and why.
+  if (!CanDraw) SayOnStandardError("no OpenGL rendering context, so nothing can be drawn: " + GLBindingFailure());
   if (!InitScene()) ShowMessage("GL initialization failed.");
 }
 
@@ -82,7 +86,9 @@ void TFormMain::FormPaint(TObject*) {
 void TFormMain::FormResize(TObject*) { ResizeScene(ClientWidth(), ClientHeight()); }
 
 void TFormMain::ApplicationIdle(TObject*, bool& Done) {
-  if (!FormMain->Active()) return;
+  // Without a context there is nothing to draw: wait like an inactive
+  // window, rather than spin.
+  if (!FormMain->Active() || !CanDraw) return;
   Done = false;
   RenderFrame();
   SwapBuffers(WindowDC);

@@ -34,6 +34,8 @@ class TFormMain : public TForm {
 
   // Why the texture last failed to load, for whoever wants to say so.
   std::string TextureFailure;
+  // A context is current on the window: frames can be drawn.
+  bool CanDraw = false;
 };
 
 extern TFormMain* FormMain;

@@ -7,6 +7,10 @@
 #include <malloc.h>
 #endif
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +25,19 @@ bool IsHeadlessDriver(const std::string& Name) {
   return Name == "offscreen" || Name == "dummy" || Name == "evdev";
 }
 
+// A closed standard stream would be taken by the next descriptor opened (the
+// display's connection, say), and what is written to it would go there.
+void GuardStandardStreams() {
+  for (int Fd = 0; Fd <= 2; ++Fd) {
+    if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int Null = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+    if (Null >= 0 && Null != Fd) {
+      dup2(Null, Fd);
+      close(Null);
+    }
+  }
+}
+
 // Starts SDL's video on the first display driver that opens. SDL would fall
 // back to its invisible offscreen driver on its own; a viewer nobody can see
 // would then wait for the focus for ever. A driver asked for explicitly
@@ -28,7 +45,13 @@ bool IsHeadlessDriver(const std::string& Name) {
 bool StartVideo(std::string& Tried) {
   const char* Requested = std::getenv("SDL_VIDEODRIVER");
   if (Requested != nullptr && *Requested != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      const char* Driver = SDL_GetCurrentVideoDriver();
+      if (Driver != nullptr && IsHeadlessDriver(Driver))
+        SayOnStandardError(std::string("the ") + Driver + " video driver (SDL_VIDEODRIVER) shows no window; end with Ctrl+C or kill " +
+                           std::to_string(getpid()));
+      return true;
+    }
     Tried = std::string(Requested) + ": " + SDL_GetError();
     return false;
   }
@@ -115,6 +138,7 @@ TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
   if (VideoStarted_) return;
+  GuardStandardStreams();
   WatchDisplayConnection(ApplicationTitle());
   std::string Tried;
   if (!StartVideo(Tried)) {

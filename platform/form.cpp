@@ -87,6 +87,7 @@ void FormNotices::Show(TForm& Form) {
   SDL_ShowWindow(Window);
   Form.Visible_ = true;
   Form.Minimized_ = false;
+  SDL_GetWindowSize(Window, &Form.ShownWidth_, &Form.ShownHeight_);
   FitFrame(Form);
   // SDL sends no size notice for the first showing; the window system the
   // form was written for does, and the first paint follows it.
@@ -102,6 +103,15 @@ void FormNotices::FitFrame(TForm& Form) {
   // its frame (_NET_FRAME_EXTENTS, which may come after the window maps),
   // the client area is what remains. With no frame it is the whole size.
   SDL_Window* Window = Form.Native_->Window;
+  // Once someone else has resized the window (the user, with no window
+  // manager yet to tell its frame), the size is theirs: a window manager
+  // that comes later must not snap it back.
+  int W = 0, H = 0;
+  SDL_GetWindowSize(Window, &W, &H);
+  if (W != Form.ShownWidth_ || H != Form.ShownHeight_) {
+    Form.FrameFitted_ = true;
+    return;
+  }
   int Top = 0, Left = 0, Bottom = 0, Right = 0;
   if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0 || (Top | Left | Bottom | Right) == 0)
     return;

@@ -88,7 +88,9 @@ class TForm : public TComponent {
   bool Visible_ = false;
   bool Focused_ = false;
   bool Minimized_ = false;
-  bool FrameFitted_ = false;
+  bool FrameFitted_ = false;  // fitted, or given up: never again
+  int ShownWidth_ = 0;        // the client size when first shown
+  int ShownHeight_ = 0;
   bool CloseRequested_ = false;
   int NotifiedWidth_ = -1;
   int NotifiedHeight_ = -1;

@@ -3,6 +3,8 @@
 // with the requested attributes.
 #include "platform/gl_binding.h"
 
+#include <GL/gl.h>
+
 #include "platform/internal.h"
 
 namespace {
@@ -12,10 +14,11 @@ GLBinding& RealBinding = *new GLBinding;
 GLBinding* Installed = nullptr;
 std::string& Failure = *new std::string;
 
-// Notes why a step failed and gives the step's failing result.
+// Notes why a step failed, unless an earlier one did (the later steps fail
+// for want of it), and gives the step's failing result.
 template <class T>
 T Failed(T Result, const std::string& Why) {
-  Failure = Why;
+  if (Failure.empty()) Failure = Why;
   return Result;
 }
 
@@ -83,6 +86,14 @@ bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
   if (DC == nullptr || DC->PixelFormat == 0) return Failed(false, "the window has no pixel format");
   if (SDL_GL_MakeCurrent(DC->Window->Window, Context->Context) != 0)
     return Failed(false, SDLSaid("cannot make the context current"));
+  if (!DC->SizeLimited) {
+    // A window larger than GL's viewport can cover would show stale or no
+    // pixels beyond it; the window is not let grow past it.
+    GLint Largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Largest);
+    if (Largest[0] > 0 && Largest[1] > 0) SDL_SetWindowMaximumSize(DC->Window->Window, Largest[0], Largest[1]);
+    DC->SizeLimited = true;
+  }
   return true;
 }
 

@@ -18,6 +18,7 @@ struct DeviceContext {
   NativeWindow* Window = nullptr;
   int PixelFormat = 0;          // 0 until set
   bool HoldsGLLibrary = false;  // a load of SDL's GL library to give back
+  bool SizeLimited = false;     // the window's size is held to what GL can draw
 };
 
 struct NativeWindow {
@@ -46,7 +47,8 @@ struct FormNotices {
   // manager tells its frame, then raises the first resize and paint.
   static void Show(TForm& Form);
   // Once the window manager has told the frame, fits the outer frame to the
-  // stored geometry; does nothing after that.
+  // stored geometry; does nothing after that, nor once the window has been
+  // resized by someone else before the frame was known.
   static void FitFrame(TForm& Form);
   // The client area is now Width x Height; raises OnResize when that differs
   // from the size last told.

@@ -33,6 +33,8 @@ void ShowMessage(const std::string& Text) { Show(ApplicationTitle(), Text); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(Caption, Text); }
 
+void SayOnStandardError(const std::string& Text) { std::fprintf(stderr, "%s: %s\n", ApplicationTitle().c_str(), Text.c_str()); }
+
 void InstallMessageSink(MessageSink Sink) { Installed = std::move(Sink); }
 
 std::string ApplicationTitleFromPath(const std::string& Path) {

@@ -12,6 +12,10 @@ void ShowMessage(const std::string& Text);
 // A plain box with a caption of the caller's and an OK button.
 void ShowMessageBox(const std::string& Text, const std::string& Caption);
 
+// One line on standard error, after the application's title: for what the
+// user of a terminal should know and no box says.
+void SayOnStandardError(const std::string& Text);
+
 // Where messages go. Tests install a sink to see them; an empty function
 // puts the boxes back.
 using MessageSink = std::function<void(const std::string& Caption, const std::string& Text)>;

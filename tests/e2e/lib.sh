@@ -62,19 +62,25 @@ wait_for() {
 
 # Starts a private X server with openbox on it; sets DISPLAY and XVFB_PID.
 # Key auto-repeat is set here rather than assumed: 250 ms, then 30 a second.
+# XVFB_ARGS adds to the server's arguments; NO_WM=1 leaves openbox out.
 start_x() {
   rm -f "$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp ${XVFB_ARGS:-} 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   E2E_PIDS+=($XVFB_PID)
   wait_for 10 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
+  [[ ${NO_WM:-} == 1 ]] || start_wm
+  xset r on
+  xset r rate 250 30
+}
+
+start_wm() {
   openbox >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
-  xset r on
-  xset r rate 250 30
 }
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# What a hostile machine does to the viewer: a 2 GB texture file, closed
+# standard streams, a display without OpenGL, a driver that shows nothing,
+# a texture that is a /proc file, a window manager that comes late, and a
+# window asked to be larger than GL can draw.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+WITH=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$WITH/"
+
+# A texture file of 2 GB: our texture with a sparse tail. Only its headers
+# and the block's rows are read, and memory stays as it is with the real one.
+HUGE=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$HUGE/"
+truncate -s 2G "$HUGE/texture4.bmp"
+start_viewer "$HUGE"
+textured() {
+  shoot "$WID" "$E2E_TMP/huge.png"
+  (($(colour_count "$E2E_TMP/huge.png") > 200))
+}
+wait_for 20 textured || fail "2 GB texture: the cube is not textured"
+READ_MB=$(($(awk '/^rchar:/{print $2}' "/proc/$VIEWER_PID/io") >> 20))
+PEAK_MB=$(($(awk '/^VmHWM:/{print $2}' "/proc/$VIEWER_PID/status") >> 10))
+((READ_MB < 64)) || fail "2 GB texture: the viewer read $READ_MB MB"
+((PEAK_MB < 400)) || fail "2 GB texture: peak resident memory $PEAK_MB MB"
+keys Escape
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "2 GB texture: exit status $VIEWER_STATUS"
+pass "2 GB texture: textured cube, $READ_MB MB read, peak $PEAK_MB MB"
+
+# Standard output and error closed, with Mesa asked to talk: the X
+# connection must not land on descriptor 2, or the talk goes into it and
+# the viewer hangs on its way out.
+(cd "$WITH" && exec env LIBGL_DEBUG=verbose ${GLSHAPES_WRAPPER:-} "$GLSHAPES" >&- 2>&-) &
+VIEWER_PID=$!
+WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "closed streams: no window"
+xdotool windowactivate --sync "$WID"
+wait_busy 10 >/dev/null || fail "closed streams: no frames"
+keys Escape
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "closed streams: Escape gave status $VIEWER_STATUS"
+pass "closed standard streams: draws, and Escape ends it with status 0"
+
+# The texture is a /proc file, which reports no size: it is read for what
+# it holds, which is not a BMP, and the notice says so.
+PROC=$(mktemp -d -p "$E2E_TMP")
+ln -s /proc/cpuinfo "$PROC/texture4.bmp"
+launch_viewer "$PROC"
+wait_for 20 has_window_titled Glshapes || fail "/proc texture: no notice"
+BOX=$(window_titled Glshapes)
+xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || wmctrl -i -a "$BOX"
+wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "/proc texture: the notice never took the focus"
+xdotool key Return
+WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "/proc texture: no window"
+stop_process "$VIEWER_PID" viewer
+wait "$VIEWER_PID" 2>/dev/null || true
+VIEWER_PID=""
+pass "/proc file as texture: the notice"
+
+# A window asked to be larger than GL can draw stays within GL's limit,
+# which the window tells the window manager. (Asked while another window
+# is active, so that no frame of that size is drawn.)
+start_viewer "$WITH"
+MAX=$(xprop -id "$WID" WM_NORMAL_HINTS | sed -n 's/.*program specified maximum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+read -r MAX_W MAX_H <<<"$MAX"
+[[ -n $MAX_W && $MAX_W -ge 1024 && $MAX_H -ge 1024 ]] || fail "no maximum size hint: $(xprop -id "$WID" WM_NORMAL_HINTS)"
+xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
+E2E_PIDS+=($!)
+OTHER=$(timeout 20 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+xdotool windowactivate --sync "$OTHER"
+xdotool windowsize "$WID" $((MAX_W + 3000)) $((MAX_H + 3000))
+sleep 1  # the window manager's answer; nothing to wait for if it refuses
+read -r _ _ W H <<<"$(client_geometry "$WID")"
+((W <= MAX_W && H <= MAX_H)) || fail "asked for $((MAX_W + 3000))x$((MAX_H + 3000)), the window is ${W}x$H, beyond $MAX_W x $MAX_H"
+xdotool windowsize --sync "$WID" 646 482
+keys Escape
+wait_viewer_exit 20
+pass "the window stays within GL's $MAX_W x $MAX_H (asked for more, got ${W}x$H)"
+
+# A driver that shows nothing, asked for by name: one line says so and how
+# to end it; it keeps running until told to end.
+for DRIVER in offscreen dummy; do
+  (cd "$WITH" && SDL_VIDEODRIVER=$DRIVER exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  VIEWER_PID=$!
+  wait_for 20 grep -q "video driver (SDL_VIDEODRIVER) shows no window; end with Ctrl+C or kill $VIEWER_PID" "$E2E_TMP/viewer.err" ||
+    fail "$DRIVER: standard error said: $(cat "$E2E_TMP/viewer.err")"
+  has_ended "$VIEWER_PID" && fail "$DRIVER: the viewer did not keep running"
+  kill -TERM "$VIEWER_PID"
+  wait_viewer_exit 20
+  [[ $VIEWER_STATUS == 0 ]] || fail "$DRIVER: SIGTERM gave status $VIEWER_STATUS"
+  pass "$DRIVER driver: $(grep 'shows no window' "$E2E_TMP/viewer.err")"
+done
+
+# Answers the modal box titled $1 with Return.
+answer_box() {
+  wait_for 20 has_window_titled "$1" || fail "no box titled $1"
+  local box
+  box=$(window_titled "$1")
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
+  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the box $1 never took the focus"
+  xdotool key Return
+  wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"
+}
+
+# A display without OpenGL: the design's two notices, a line on standard
+# error that says why, and a window that, active, costs no CPU.
+XVFB_ARGS="-extension GLX" start_x
+launch_viewer "$WITH"
+answer_box Error
+answer_box Glshapes
+WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no GLX: no window"
+xdotool windowactivate --sync "$WID"
+IDLE=$(quiet_ticks 2)
+((IDLE <= 2)) || fail "no GLX: $IDLE ticks in 2 s while active"
+grep -q "no OpenGL rendering context, so nothing can be drawn: " "$E2E_TMP/viewer.err" ||
+  fail "no GLX: standard error said: $(cat "$E2E_TMP/viewer.err")"
+keys Escape
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "no GLX: Escape gave status $VIEWER_STATUS"
+pass "no GLX: two notices, $IDLE ticks in 2 s while active; $(grep 'no OpenGL' "$E2E_TMP/viewer.err")"
+
+# A window manager that comes after the user has resized and moved the
+# window: the window keeps the user's size.
+NO_WM=1 start_x
+launch_viewer "$WITH"
+WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "late WM: no window"
+xdotool windowsize "$WID" 400 300
+xdotool windowmove "$WID" 300 200
+wait_for 20 sh -c "xwininfo -id $WID | grep -q 'Width: 400'" || fail "late WM: the window did not take 400x300"
+start_wm
+wait_for 20 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q =" || fail "late WM: no frame"
+xdotool windowactivate --sync "$WID" 2>/dev/null
+wait_busy 10 >/dev/null || fail "late WM: no frames once framed"
+for I in 1 2 3 4 5 6 7 8 9 10; do  # a second and more of events after the frame came
+  read -r _ _ W H <<<"$(client_geometry "$WID")"
+  [[ $W == 400 && $H == 300 ]] || fail "late WM: the window became ${W}x$H"
+  sleep 0.1
+done
+keys Escape
+wait_viewer_exit 20
+pass "late window manager: the window kept the user's 400x300"
