@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the viewer and starts it beside our texture.
 set -euo pipefail
 cd "$(dirname "$0")"

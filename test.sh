@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test headless: first the
 # normal build, then the same tests built with address, leak and
 # undefined-behaviour sanitizers.

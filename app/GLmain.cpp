@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers: the rendering context at creation and
 // destruction, the scene's set-up, painting, resizing and the idle-driven
 // render loop.
 #include "app/GLmain.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/GLmain_form.h"
 #include "platform/application.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
 #include "scene/texture.h"
@@ -68,7 +73,21 @@ bool TFormMain::InitScene() {
   return true;
 }
 
-bool TFormMain::LoadTexture() { return LoadTextureFile(TextureFileName, TextureName, TextureBitmap, TextureFailure); }
+bool TFormMain::LoadTexture() {
+  // The relative name first, in the current directory; where there is no
+  // such file, the one installed with the viewer.
+  if (LoadTextureFile(TextureFileName, TextureName, TextureBitmap, TextureFailure)) return true;
+  std::string Tried = TextureFailure;
+  std::error_code Ignored;
+  const std::string Installed = InstalledDataFolder();
+  if (!Installed.empty() && !std::filesystem::exists(TextureFileName, Ignored)) {
+    if (LoadTextureFile((Installed + TextureFileName).c_str(), TextureName, TextureBitmap, TextureFailure)) return true;
+    Tried += "; " + TextureFailure;
+  }
+  TextureFailure = Tried;
+  SayOnStandardError("cannot load the texture: " + Tried);
+  return false;
+}
 
 void TFormMain::FormDestroy(TObject*) {
   MakeGLContextCurrent(nullptr, nullptr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its OpenGL binding, its event handlers and the idle
 // handler that draws a frame whenever the application has nothing else to do.
 #pragma once

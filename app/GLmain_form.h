@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's description: its stored properties and event wiring.
 #pragma once
 

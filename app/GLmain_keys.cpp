@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard controls: nine keys, tested one after the other in the order
 // of the table; every row whose key matches acts.
 #include <GL/gl.h>

@@ -1,10 +1,16 @@
-// The process entry: the application, its main window, and the loop.
+// SPDX-License-Identifier: MIT
+// The process entry: the command line, then the application, its main
+// window, and the loop.
+#include <cstdio>
 #include <exception>
 
 #include "app/GLmain.h"
+#include "app/command_line.h"
 #include "platform/application.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLineOutcome Outcome = ReadCommandLine(argc, argv, stdout, stderr);
+  if (!Outcome.Run) return Outcome.Status;
   try {
     Application->Initialize();
     Application->CreateForm(FormMain);

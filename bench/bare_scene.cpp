@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/bare_scene.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor the viewer is measured against: the same GL commands for a
 // shape, frame by frame, written straight against SDL, GL and GLU with no
 // platform layer, no scene state shared with the viewer and no handlers.

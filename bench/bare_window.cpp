@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up and memory: a bare SDL program that opens a GL
 // window of the viewer's size and kind and swaps, frame after frame.
 // With "scene" it draws the viewer's textured cube from texture4.bmp

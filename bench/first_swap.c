@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Preloaded into a program under measurement: lets SDL_GL_SwapWindow run,
    notes the wall-clock time of the first swap and, at the swap numbered
    BENCH_SWAPS (default 1), writes "FIRST_SWAP_NS PEAK_RSS_KB" to the file

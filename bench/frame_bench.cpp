@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame rate of the viewer's real loop for each shape and window size, and
 // texture loading, each against a floor measured in the same run: the same
 // GL commands with no platform layer, and GLU's mipmap build alone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds in Release and runs every benchmark, printing the tables of
 # docs/performance.md for this machine.
 set -euo pipefail

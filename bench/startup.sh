@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up to the first presented frame, peak memory, and CPU while
 # inactive, for the real viewer under Xvfb with openbox, against a bare SDL
 # program that opens a GL window of the same kind (medians of repeated runs).

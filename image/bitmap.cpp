@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP decoding. Every size the header claims is checked against the bytes
 // the file really has before it is used, and only what the block needs is
 // read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads BMP files and answers the colour of any pixel. Accepts 1, 4, 8, 16,
 // 24 and 32 bits per pixel, RLE4 and RLE8, bit-field masks, bottom-up and
 // top-down rows, and the core, info, V4 and V5 headers.

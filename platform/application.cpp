@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and its loop on SDL: every event takes one road,
 // through Dispatch, to the form it is for.
 #include "platform/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: initialises the window system, creates the forms
 // it owns, and runs the message loop with its idle event.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form library's bitmap: a BMP file read into memory, answering the
 // colour of any pixel (image/bitmap.h does the reading).
 #pragma once

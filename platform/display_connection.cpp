@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Losing the display: when the connection to the X server breaks, the
 // process ends at once with status 1 and one line naming the display.
 #include "platform/internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms on SDL windows.
 #include "platform/form.h"
 

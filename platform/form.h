@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A top-level window with its stored properties and its events. The window
 // exists, hidden, from construction on; events reach the handlers that the
 // form's description wires, only between creation and destruction.

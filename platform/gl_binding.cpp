@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL binding on SDL. SDL fixes a window's GL visual when the window is
 // made, so setting the pixel format re-creates the (still hidden) window
 // with the requested attributes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binds OpenGL to a window: the window's device context, its pixel format,
 // rendering contexts made current on the calling thread, and the buffer swap.
 #pragma once

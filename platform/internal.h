@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the platform layer only: what the layer's files share. Tests of
 // the layer may use it too; the program's own code never does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maps SDL's key codes onto virtual-key codes.
 #include "platform/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key codes as the form's key handler receives them: 16-bit virtual-key
 // codes, and the set of modifier keys held.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal message boxes. A text that cannot be shown in a box goes to
 // standard error instead: a message is never lost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root classes every platform object derives from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube is a table of faces walked by one loop inside one GL_QUADS pair.
 // Seen from outside, every face runs counter-clockwise and shows the whole
 // texture once, upright and unmirrored.

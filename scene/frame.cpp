@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame drawing, the six shapes and their animation, and the projection.
 // Every animation step is a fixed amount per frame: there is no clock.
 #include "scene/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame drawing and projection: the operations that turn the scene state
 // into pictures. They need a current OpenGL context; presenting the frame
 // is the caller's business.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene set-up, run once, at the end of the main window's creation.
 #include "scene/setup.h"
 

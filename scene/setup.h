@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One-time scene set-up: the GL state every frame relies on, light 1 and
 // the quadric, once the texture has loaded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture loading: the top-left 256 x 256 block of the texture file becomes
 // one mipmapped texture.
 #include "scene/texture.h"
@@ -17,7 +18,7 @@ constexpr int TextureSize = BitmapBlockSize;
 }  // namespace
 
 bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::string& Reason) {
-  glGenTextures(1, &Name);
+  if (Name == 0) glGenTextures(1, &Name);
   // The bitmap lives only for this call, whether loading works or not.
   std::unique_ptr<TBitmap> Owned(new TBitmap);
   Bitmap = Owned.get();

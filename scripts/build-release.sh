@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing and builds the viewer in Release, in BUILD_DIR
 # (build-release by default), without tests or benchmarks.
 set -euo pipefail

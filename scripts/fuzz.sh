@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the bitmap reader with libFuzzer for a while.
 # Usage: scripts/fuzz.sh [SECONDS]   (default 60)
 # New crashes land in tests/fuzz/regressions/, which ./test.sh replays.

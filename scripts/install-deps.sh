@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages glshapes needs to build, run and test,
 # and nothing when they are all there already.
 set -euo pipefail
@@ -10,6 +11,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file
+  debhelper lintian devscripts appstream man-db
 )
 
 missing=()

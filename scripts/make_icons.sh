@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Remakes assets/icons/: the real viewer's turned cube under Xvfb, cut out
 # of its black background, at the usual hicolor sizes.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes our texture: 256 x 256, 24 bits, a grid of coloured tiles with an
 // arrow pointing right in the top-left tile and a ring in the top-right
 // one, so that a turned or mirrored texture shows at a glance.

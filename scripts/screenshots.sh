@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Remakes docs/screenshots/: the real viewer under Xvfb, one picture of each
 # shape, and a row of all six for the README.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that take pictures of the real viewer: builds it in
 # Release and starts it under Xvfb with openbox, in a folder holding our
 # texture. Leaves ROOT, GLSHAPES, WID and VIEWER_PID set and the helpers of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/app_fixture.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ground for tests of the application loop and the main window on SDL's
 // offscreen driver: a fresh application object per test, messages caught,
 // and window events pushed as the window system would send them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the rendering context made at creation and released at
 // destruction, each creation failure with its own message, and the idle,
 // paint and resize handlers.

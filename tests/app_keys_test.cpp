@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard controls, on the main window with a real context: each key's
 // effect on the scene and GL state, and keys arriving through the loop.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes BMP files of every layout the reader accepts, for fixtures made by
 // the tests themselves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One offscreen GL context per process, made on first use.
 #include "tests/gl_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test ground for GL code: one real OpenGL context per test process (SDL's
 // offscreen driver on Mesa), the scene state reset before each test, and
 // small helpers to read back matrices, feedback geometry and pixels.

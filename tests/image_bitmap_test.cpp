@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap reader: every layout decodes to the same colours, the edges of
 // the image, empty and missing files, and hostile headers.
 #include <fcntl.h>

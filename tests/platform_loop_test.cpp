@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application loop: the idle event and its done flag, the order of the
 // first notices, focus and activity, closing, and exceptions in handlers.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages that cannot be shown as a box go to standard error; the
 // application's title that captions them.
 #include <gtest/gtest.h>

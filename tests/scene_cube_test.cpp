@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The textured cube: its faces, texture corners, winding and normals, seen
 // through feedback mode under a transform that maps object space linearly.
 #include <array>

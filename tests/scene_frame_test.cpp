@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-frame transform, RenderFrame's clear, and the projection.
 #include <cmath>
 #include <cstdint>

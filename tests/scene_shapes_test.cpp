@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quadric shapes, the pulse and sweep animations, and what the shapes do
 // without a quadric.
 #include <algorithm>

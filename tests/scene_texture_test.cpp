@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture loading and scene set-up on a real context, with texture files
 // written by the test into a folder of its own.
 #include <GL/gl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The display goes away under the viewer (its X server killed) at each
 # moment that matters: while it draws, while it waits inactive, while a
 # notice is up, during start-up, and with a SIGTERM on top. Each time it

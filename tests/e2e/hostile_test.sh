@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a hostile machine does to the viewer: a 2 GB texture file, closed
 # standard streams, a display without OpenGL, a driver that shows nothing,
 # a texture that is a /proc file, a window manager that comes late, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The nine keys on the real window, sent as key presses and checked on
 # screen: shapes, lighting, distance, turning, auto-repeat and Escape.
 # Every check waits for the picture it expects, with a generous deadline,

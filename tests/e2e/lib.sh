@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared ground of the end-to-end tests: a private Xvfb with openbox, the
 # real viewer started in a folder, and small probes of what a user sees.
 # Sourced by each test script; GLSHAPES is the viewer's path, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Ctrl+C (SIGINT) and SIGTERM end the viewer the way the close box does,
 # with status 0, whether it is drawing or waiting while inactive.
 source "$(dirname "$0")/lib.sh"

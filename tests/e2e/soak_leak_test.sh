@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak catches a leak: the same soak, 30 s, with a preloaded frame that
 # leaks 4 KB (tests/memory/leak_per_frame.c), must fail on the heap's
 # growth, and on nothing else.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak: the real viewer under Xvfb with openbox, for SOAK_SECONDS (60 by
 # default) after a warm-up, taking random bursts of keys, held keys, focus
 # taken away and given back, minimising and restoring, and resizes down to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The texture as a user sees it: our texture on the cube the right way
 # round, and without a texture file the notice, then a plain white cube.
 source "$(dirname "$0")/lib.sh"
@@ -60,5 +61,39 @@ pass "plain white cube, ${BW}x$BH"
 keys Escape
 wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
-[[ ! -s $E2E_TMP/viewer.err ]] || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
-pass "Escape: exit 0"
+ERR=$(cat "$E2E_TMP/viewer.err")
+[[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "Glshapes: cannot load the texture: texture4.bmp: No such file or directory; "*"/share/glshapes/texture4.bmp: No such file or directory" ]] ||
+  fail "standard error: $ERR"
+pass "Escape: exit 0; standard error: $ERR"
+
+# Each kind of bad texture: one line on standard error that says which
+# file and why, beside the notice; and while the notice is up, SIGINT and
+# SIGTERM end the viewer at once with status 0, and the notice with it.
+BAD=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$BAD/good.bmp"
+SIGNALS=(TERM INT)
+RUN=0
+for KIND in "not a BMP" "truncated" "a directory" "unreadable"; do
+  FOLDER=$(mktemp -d -p "$BAD")
+  case $KIND in
+    "not a BMP") printf 'GIF89a' >"$FOLDER/texture4.bmp"; WHY="texture4.bmp: not a BMP file" ;;
+    "truncated") head -c 5000 "$BAD/good.bmp" >"$FOLDER/texture4.bmp"; WHY="texture4.bmp: truncated pixel data" ;;
+    "a directory") mkdir "$FOLDER/texture4.bmp"; WHY="texture4.bmp: not a regular file" ;;
+    "unreadable") ln -s /nonexistent/texture4.bmp "$FOLDER/texture4.bmp"; WHY="texture4.bmp: No such file or directory; " ;;
+  esac
+  launch_viewer "$FOLDER"
+  wait_for 20 has_window_titled Glshapes || fail "$KIND: no notice"
+  ERR=$(cat "$E2E_TMP/viewer.err")
+  [[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "Glshapes: cannot load the texture: $WHY"* ]] || fail "$KIND: standard error: $ERR"
+  HELPERS=$(pgrep -P "$VIEWER_PID" || true)
+  [[ -n $HELPERS ]] || fail "$KIND: the notice has no helper process to watch"
+  SIGNAL=${SIGNALS[RUN++ % 2]}
+  kill -s "$SIGNAL" "$VIEWER_PID"
+  wait_viewer_exit 5
+  [[ $VIEWER_STATUS == 0 ]] || fail "$KIND: SIG$SIGNAL with the notice up gave status $VIEWER_STATUS"
+  for HELPER in $HELPERS; do
+    wait_for 5 has_ended "$HELPER" || fail "$KIND: the notice's helper $HELPER outlived the viewer"
+  done
+  wait_for 5 sh -c "! wmctrl -l | grep -q ' Glshapes\$'" || fail "$KIND: the notice stayed up"
+  pass "$KIND: $ERR; SIG$SIGNAL with the notice up: status 0, the notice gone"
+done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real viewer under a real X server and window manager: its window, the
 # render loop following the active state, resizing, closing, and no display.
 source "$(dirname "$0")/lib.sh"

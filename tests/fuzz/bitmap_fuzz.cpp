@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the bitmap reader: any bytes either load or fail with a
 // BitmapError, and a loaded image answers every pixel the texture samples.
 #include <cstddef>

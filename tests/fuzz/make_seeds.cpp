@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzzer's seed corpus: one small file for each layout the
 // reader accepts, and a few it must refuse.
 // Usage: make_bitmap_seeds FOLDER

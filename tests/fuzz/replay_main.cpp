@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target once on every file named or found in the folders
 // named, so that the corpus and past crashes are replayed by the normal tests.
 #include <cstdint>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Preloaded into the viewer by the soak: counts the heap bytes the process
    holds (what malloc and its relatives gave out and free has not taken
    back, as malloc_usable_size measures them) and keeps the figure, a

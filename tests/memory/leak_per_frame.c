@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Preloaded into the viewer to prove that the soak catches a leak: every
    presented frame leaks LEAK_BYTES_PER_FRAME bytes (4096 by default),
    touched, so that they are really held. Never used outside that test. */

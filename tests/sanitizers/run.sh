@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command under the sanitizers' settings for this project.
 #
 # Mesa's drivers are preloaded, so that they stay loaded until the process
