@@ -102,12 +102,18 @@ BareScene::~BareScene() {
 
 void BareScene::MakeCurrent() { SDL_GL_MakeCurrent(Window_, Context_); }
 
+void BareScene::Show() {
+  SDL_SetWindowResizable(Window_, SDL_TRUE);  // as the viewer's window is
+  SDL_ShowWindow(Window_);
+  MakeCurrent();
+}
+
 void BareScene::Frame(int Shape) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(0, 0, -5.0f);
-  AngleX_ = float(double(AngleX_) + 0.5f);
-  AngleY_ = float(double(AngleY_) + 0.5f);
+  AngleX_ = float(double(AngleX_) + Spin_);
+  AngleY_ = float(double(AngleY_) + Spin_);
   glRotatef(AngleX_, 1, 0, 0);
   glRotatef(AngleY_, 0, 1, 0);
   switch (Shape) {

@@ -24,15 +24,19 @@ class BareScene {
   BareScene(const BareScene&) = delete;
   BareScene& operator=(const BareScene&) = delete;
 
-  // Clear, transform, draw Shape, flush, swap.
+  // Clear, transform, draw Shape, flush, swap; every frame turns the shape
+  // by the spin about both axes (0.5 degrees unless set).
   void Frame(int Shape);
   void MakeCurrent();
+  void SetSpin(float Degrees) { Spin_ = Degrees; }
+  // Shows the window, which is hidden until then.
+  void Show();
 
  private:
   SDL_Window* Window_ = nullptr;
   void* Context_ = nullptr;
   void* Quadric_ = nullptr;
   unsigned Texture_ = 0;
-  float AngleX_ = 0, AngleY_ = 0, Phase_ = 0;
+  float AngleX_ = 0, AngleY_ = 0, Phase_ = 0, Spin_ = 0.5f;
   std::int32_t Start_ = 0, End_ = 0, StartStep_ = 0, EndStep_ = 1;
 };

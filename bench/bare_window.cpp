@@ -2,10 +2,13 @@
 // The floor for start-up and memory: a bare SDL program that opens a GL
 // window of the viewer's size and kind and swaps, frame after frame.
 // With "scene" it draws the viewer's textured cube from texture4.bmp
-// instead, through the same GL commands and no platform layer.
+// instead, through the same GL commands and no platform layer; "scene W H"
+// does so, standing still, in a shown window of that client size, as the
+// viewer draws its first picture.
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench/bare_scene.h"
@@ -13,7 +16,12 @@
 int main(int Argc, char** Argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   if (Argc > 1 && std::string(Argv[1]) == "scene") {
-    BareScene Scene(648, 507, "texture4.bmp");
+    const bool Shown = Argc > 3;
+    BareScene Scene(Shown ? std::atoi(Argv[2]) : 648, Shown ? std::atoi(Argv[3]) : 507, "texture4.bmp");
+    if (Shown) {
+      Scene.SetSpin(0.0f);
+      Scene.Show();
+    }
     for (;;) {
       SDL_Event Event;
       while (SDL_PollEvent(&Event))

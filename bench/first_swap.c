@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* Preloaded into a program under measurement: lets SDL_GL_SwapWindow run,
-   notes the wall-clock time of the first swap and, at the swap numbered
-   BENCH_SWAPS (default 1), writes "FIRST_SWAP_NS PEAK_RSS_KB" to the file
+   notes the wall-clock time of the first swap and of the swap numbered
+   BENCH_FROM (default 1) and, at the swap numbered BENCH_SWAPS (default 1),
+   writes "FIRST_SWAP_NS PEAK_RSS_KB FROM_SWAP_NS LAST_SWAP_NS" to the file
    BENCH_OUT and ends the process at once. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -27,19 +28,20 @@ static long PeakKilobytes(void) {
 void SDL_GL_SwapWindow(void* Window) {
   static SwapFunction Real;
   static long Swaps;
-  static long long FirstNs;
+  static long long FirstNs, FromNs;
   if (Real == NULL) Real = (SwapFunction)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
   Real(Window);
-  if (++Swaps == 1) {
-    struct timespec Now;
-    clock_gettime(CLOCK_REALTIME, &Now);
-    FirstNs = (long long)Now.tv_sec * 1000000000LL + Now.tv_nsec;
-  }
+  struct timespec Now;
+  clock_gettime(CLOCK_REALTIME, &Now);
+  const long long NowNs = (long long)Now.tv_sec * 1000000000LL + Now.tv_nsec;
+  if (++Swaps == 1) FirstNs = NowNs;
+  const char* From = getenv("BENCH_FROM");
+  if (Swaps == (From != NULL ? atol(From) : 1)) FromNs = NowNs;
   const char* Want = getenv("BENCH_SWAPS");
   if (Swaps >= (Want != NULL ? atol(Want) : 1)) {
     FILE* Out = fopen(getenv("BENCH_OUT"), "w");
     if (Out != NULL) {
-      fprintf(Out, "%lld %ld\n", FirstNs, PeakKilobytes());
+      fprintf(Out, "%lld %ld %lld %lld\n", FirstNs, PeakKilobytes(), FromNs, NowNs);
       fclose(Out);
     }
     _exit(0);

@@ -28,7 +28,7 @@ measure() {
   start=$(date +%s%N)
   (cd "$HERE" && BENCH_SWAPS=$2 BENCH_OUT=$out LD_PRELOAD=$PROBE timeout 60 "$1" ${3:-}) >/dev/null 2>&1 || true
   [[ -s $out ]] || fail "$1 presented no frame"
-  read -r first peak <"$out"
+  read -r first peak _ <"$out"
   echo "$(((first - start) / 1000)) $peak"
 }
 

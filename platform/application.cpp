@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/internal.h"
@@ -46,6 +47,11 @@ void GuardStandardStreams() {
 bool StartVideo(std::string& Tried) {
   const char* Requested = std::getenv("SDL_VIDEODRIVER");
   if (Requested != nullptr && *Requested != '\0') {
+    std::string Why;
+    if (std::strcmp(Requested, "wayland") == 0 && !WaylandHasSeat(Why)) {
+      Tried = std::string("wayland: ") + Why;
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       const char* Driver = SDL_GetCurrentVideoDriver();
       if (Driver != nullptr && IsHeadlessDriver(Driver))
@@ -60,11 +66,19 @@ bool StartVideo(std::string& Tried) {
     const std::string Name = SDL_GetVideoDriver(I);
     if (IsHeadlessDriver(Name)) continue;
     if (!Tried.empty()) Tried += "; ";
-    if (Name == "wayland" && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      Tried += "wayland: WAYLAND_DISPLAY is not set";
-      continue;
+    if (Name == "wayland") {
+      std::string Why;
+      if (std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        Tried += "wayland: WAYLAND_DISPLAY is not set";
+        continue;
+      }
+      if (!WaylandHasSeat(Why)) {
+        Tried += "wayland: " + Why;
+        continue;
+      }
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, Name.c_str());
+    // Over SDL_VIDEODRIVER set empty, which SDL would read as "try them all".
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Name.c_str(), SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     Tried += Name + ": " + SDL_GetError();
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Losing the display: when the connection to the X server breaks, the
-// process ends at once with status 1 and one line naming the display.
+// process ends at once with status 1 and one line naming the display; a
+// protocol error does not end it.
 #include "platform/internal.h"
 
 #include <X11/Xlib.h>
@@ -34,6 +35,14 @@ int DisplayLost(Display* Lost) {
   _exit(1);
 }
 
+// Xlib's own handler ends the process on any protocol error, and one comes
+// now and then about a window already gone: a race between a notice's own
+// window, its helper process and the window manager (seen once in three
+// runs on two cores, BadWindow on X_SendEvent, answering a notice on a
+// server without GLX). No such error is a reason to end the viewer; SDL
+// sets its own handler around the calls whose errors it wants to hear.
+int ProtocolError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 void WatchDisplayConnection(const std::string& ApplicationTitle) {
@@ -42,4 +51,5 @@ void WatchDisplayConnection(const std::string& ApplicationTitle) {
   // The handler is process-wide in Xlib: set before SDL opens the display,
   // it covers start-up too, and every connection SDL or GL opens later.
   XSetIOErrorHandler(DisplayLost);
+  XSetErrorHandler(ProtocolError);
 }

@@ -2,7 +2,10 @@
 // Forms on SDL windows.
 #include "platform/form.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/internal.h"
@@ -16,6 +19,28 @@ SDL_Window* MakeWindow(const char* Title, int X, int Y, int W, int H, Uint32 Fla
 }
 
 }  // namespace
+
+void PresentErased(NativeWindow& Native) {
+  // A Wayland compositor maps a window only once it has a picture, and the
+  // window cannot become active before it is mapped: the erase the form
+  // gets before its first paint is presented. In black: the GL surface
+  // covers the whole client area, and black is what every frame starts on.
+  if (Native.DC.PixelFormat == 0 || SDL_GL_GetCurrentWindow() != Native.Window || SDL_GL_GetCurrentContext() == nullptr)
+    return;
+  GLfloat Saved[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, Saved);
+  GLboolean Mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, Mask);
+  const GLboolean Scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(Native.Window);
+  glClearColor(Saved[0], Saved[1], Saved[2], Saved[3]);
+  glColorMask(Mask[0], Mask[1], Mask[2], Mask[3]);
+  if (Scissor) glEnable(GL_SCISSOR_TEST);
+}
 
 bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags) {
   int X = 0, Y = 0, W = 0, H = 0;
@@ -83,11 +108,24 @@ void FormNotices::Created(TForm& Form) {
   if (Form.OnCreate) CallGuarded([&] { Form.OnCreate(&Form); });
 }
 
+// The client area that the stored outer size leaves under a classic frame
+// of 4-pixel borders and a 19-pixel caption (648 x 507 gives 640 x 480): a
+// Wayland compositor tells no frame to take off, and draws none itself.
+constexpr int ClassicBorder = 4, ClassicCaption = 19;
+
 void FormNotices::Show(TForm& Form) {
   SDL_Window* Window = Form.Native_->Window;
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  if (Driver != nullptr && std::strcmp(Driver, "wayland") == 0 && !Form.FrameFitted_) {
+    const FormProperties& P = Form.Properties_;
+    SDL_SetWindowSize(Window, std::max(P.Width - 2 * ClassicBorder, 1),
+                      std::max(P.Height - 2 * ClassicBorder - ClassicCaption, 1));
+    Form.FrameFitted_ = true;  // and the compositor places it
+  }
   SDL_ShowWindow(Window);
   Form.Visible_ = true;
   Form.Minimized_ = false;
+  PresentErased(*Form.Native_);
   SDL_GetWindowSize(Window, &Form.ShownWidth_, &Form.ShownHeight_);
   FitFrame(Form);
   // SDL sends no size notice for the first showing; the window system the

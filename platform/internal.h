@@ -37,6 +37,10 @@ struct GLContextObject {
 // title; the handle stays the same. False when SDL refuses.
 bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags);
 
+// Presents the window erased, in black, when a GL context is current on it;
+// the program's GL state is left as it was.
+void PresentErased(NativeWindow& Native);
+
 // The form whose window has this SDL window id; null for none.
 TForm* FormOfWindowID(Uint32 WindowID);
 
@@ -74,6 +78,11 @@ void CallGuarded(F&& Call) {
     ShowMessageBox("unknown error", ApplicationTitle());
   }
 }
+
+// True when the Wayland compositor that WAYLAND_DISPLAY names offers a seat
+// (the keyboard comes through one); false with the reason in Why. SDL 2.26
+// dies in its video start-up on a compositor without one.
+bool WaylandHasSeat(std::string& Why);
 
 // From now on a broken connection to the X server ends the process at once
 // with status 1, after one line on standard error that names the display.

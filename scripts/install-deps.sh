@@ -6,9 +6,10 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libwayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  weston libdecor-0-plugin-1-cairo
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file
   debhelper lintian devscripts appstream man-db

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Frames in real windows: the viewer against a bare SDL program drawing the
+# same textured cube with the same GL commands in a window of the same
+# client size, on the same server in the same run, turns alternating: on
+# X11 (Xvfb with openbox) and on Wayland (weston's X11 back end in Xvfb).
+# Both stand still, as the viewer's first picture does. Medians of RUNS
+# turns each of the frames per second between swap FROM and swap SWAPS.
+# Usage: bench/windows.sh [--smoke]; GLSHAPES, BARE, PROBE and ASSETS as
+# for bench/startup.sh.
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../tests/e2e/wayland_lib.sh"
+
+RUNS=5 FROM=100 SWAPS=1100
+[[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30
+
+HERE=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$HERE/"
+
+# Frames per second of program $1 (arguments after it) between the swaps;
+# the environment is the caller's.
+fps() {
+  local out="$E2E_TMP/probe.out"
+  rm -f "$out"
+  (cd "$HERE" && BENCH_FROM=$FROM BENCH_SWAPS=$SWAPS BENCH_OUT=$out LD_PRELOAD=$PROBE timeout 120 "$@") >/dev/null 2>&1 || true
+  [[ -s $out ]] || fail "$1 did not present $SWAPS frames"
+  local from last
+  read -r _ _ from last <"$out"
+  awk -v n=$((SWAPS - FROM)) -v a="$from" -v b="$last" 'BEGIN { printf "%.0f", n / ((b - a) / 1e9) }'
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# Alternating turns of the viewer and the bare program, client W x H;
+# ENV_CMD runs each of them in the display's environment.
+compare() {
+  local name=$1 w=$2 h=$3 viewer=() bare=() i
+  for ((i = 0; i < RUNS; i++)); do
+    viewer+=("$(fps "${ENV_CMD[@]}" "$GLSHAPES")")
+    bare+=("$(fps "${ENV_CMD[@]}" "$BARE" scene "$w" "$h")")
+  done
+  local v b
+  v=$(printf '%s\n' "${viewer[@]}" | median)
+  b=$(printf '%s\n' "${bare[@]}" | median)
+  awk -v n="$name" -v w="$w" -v h="$h" -v v="$v" -v b="$b" \
+    'BEGIN { printf "| %s | %dx%d | %d | %d | %.3f |\n", n, w, h, v, b, v / b }'
+}
+
+echo "| window | client area | viewer fps | bare fps | viewer / bare |"
+echo "|---|---|---|---|---|"
+start_x
+ENV_CMD=(env)
+compare "X11 (Xvfb, openbox)" 646 482
+stop_process "$XVFB_PID" Xvfb
+start_weston
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+compare "Wayland (weston)" 640 480

@@ -1,0 +1,72 @@
+# SPDX-License-Identifier: MIT
+# Ground of the Wayland tests, sourced after lib.sh: weston with its X11
+# back end in a private Xvfb (it gives a seat, and xdotool types into its
+# window), the viewer started on it with no DISPLAY, and the viewer's
+# window found on screenshots of the Xvfb root.
+
+# Starts weston on a fresh Xvfb; sets WAYLAND_SOCKET_NAME. $@ adds weston
+# arguments (--scale=2, --backend=headless-backend.so).
+start_weston() {
+  NO_WM=1 XVFB_ARGS="-screen 0 2200x1700x24" start_x
+  export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  WAYLAND_SOCKET_NAME="wl-$$-$RANDOM"
+  local backend=--backend=x11-backend.so
+  [[ " $* " == *" --backend="* ]] && backend=""
+  weston $backend --idle-time=0 --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 "$@" \
+    >"$E2E_TMP/weston.log" 2>&1 &
+  WESTON_PID=$!
+  E2E_PIDS+=($WESTON_PID)
+  wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
+  # The desktop shell draws its panel and background a moment later.
+  xdotool mousemove 2 700
+  sleep 1
+  import -window root "$E2E_TMP/desktop.png"
+}
+
+# Starts the viewer in folder $1 on weston, without X.
+launch_wayland_viewer() {
+  (cd "$1" && exec env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") \
+    >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  VIEWER_PID=$!
+}
+
+# The box "W H X Y" of what differs from the desktop: the windows on it.
+windows_box() {
+  import -window root "$E2E_TMP/screen.png"
+  compare -fuzz 2% "$E2E_TMP/desktop.png" "$E2E_TMP/screen.png" -compose src -highlight-color white \
+    -lowlight-color black "$E2E_TMP/diff.png" 2>/dev/null || true
+  convert "$E2E_TMP/diff.png" -trim -format '%w %h %X %Y' info: 2>/dev/null | sed 's/+//g'
+}
+
+# The client area "W H X Y" within the windows' box: the viewer draws on
+# pure black, which neither the desktop, the decorations nor their shadow
+# have, and its black reaches every edge of the client area.
+client_box() {
+  local W H X Y
+  read -r W H X Y <<<"$(windows_box)"
+  [[ -n $W && $W -gt 1 ]] || return 1
+  crop "$E2E_TMP/screen.png" "$E2E_TMP/windows.png" "$W" "$H" "$X" "$Y"
+  read -r CW CH CX CY <<<"$(convert "$E2E_TMP/windows.png" -fill white -opaque '#000000' -fill black +opaque white \
+    -trim -format '%w %h %X %Y' info: | sed 's/+//g')"
+  echo "$CW $CH $((X + CX)) $((Y + CY))"
+}
+
+# Waits for the viewer's client area, at least $1 x $2, to be on screen:
+# sets VX VY VW VH.
+wait_wayland_window() {
+  xdotool mousemove 2 700  # the pointer off the windows, over the desktop
+  local until=$((SECONDS + 20))
+  while :; do
+    read -r VW VH VX VY <<<"$(client_box || echo 0 0 0 0)"
+    ((VW >= ${1:-640} && VH >= ${2:-480})) && break
+    ((SECONDS < until)) || fail "no viewer window on weston (client area: ${VW}x$VH)"
+    sleep 0.2
+  done
+}
+
+# Screenshot of the client area into $1.
+shoot_client() {
+  import -window root "$E2E_TMP/screen.png"
+  crop "$E2E_TMP/screen.png" "$1" "$VW" "$VH" "$VX" "$VY"
+}

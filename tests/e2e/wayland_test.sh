@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The viewer on a Wayland desktop, natively: weston (its X11 back end in an
+# Xvfb), no DISPLAY. The window appears before it is active and draws
+# while it has the focus; the textured cube is the picture the X11 tests
+# expect; the keys act; another client's focus stops the frames; Escape and
+# the close button end it with status 0; without a texture the notice goes
+# to standard error and the cube is white; a compositor without a seat
+# ends it with a message and status 1; on a scale-2 output the picture
+# fills the window.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+
+WITH=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$WITH/"
+CLIENT_W=640 CLIENT_H=480
+
+# The face of the cube in client shot $1: "W H X Y".
+face_box() { content_box "$1"; }
+
+start_weston
+launch_wayland_viewer "$WITH"
+wait_wayland_window
+[[ $VW == 640 && $VH == 480 ]] || fail "the client area is ${VW}x$VH, not 640x480"
+pass "the window appeared: a 640x480 client area at $VX,$VY"
+BUSY=$(wait_busy 50) || fail "no frames while focused"
+pass "focused: $BUSY ticks/s"
+
+# The textured cube, as the X11 tests see it: a centred square face of
+# 0.6036 of the client height, the texture mirrored about its diagonal.
+cube_ok() {
+  shoot_client "$E2E_TMP/cube.png"
+  read -r BW BH BX BY <<<"$(face_box "$E2E_TMP/cube.png")"
+  local expected=$((CLIENT_H * 6036 / 10000))
+  ((BW - expected <= 3 && expected - BW <= 3 && BH - BW <= 2 && BW - BH <= 2)) &&
+    ((BX + BW / 2 - CLIENT_W / 2 <= 2 && CLIENT_W / 2 - BX - BW / 2 <= 2)) &&
+    (($(colour_count "$E2E_TMP/cube.png") > 200))
+}
+wait_for 20 cube_ok || fail "the cube: face ${BW}x$BH at $BX,$BY in the client area"
+HALF_W=$((BW / 2)) HALF_H=$((BH / 2))
+crop "$E2E_TMP/cube.png" "$E2E_TMP/q-top-left.png" $HALF_W $HALF_H "$BX" "$BY"
+crop "$E2E_TMP/cube.png" "$E2E_TMP/q-right.png" $HALF_W "$BH" $((BX + HALF_W)) "$BY"
+TL=$(white_percent "$E2E_TMP/q-top-left.png")
+RIGHT=$(white_percent "$E2E_TMP/q-right.png")
+[[ $TL -ge 1 && $RIGHT -eq 0 ]] || fail "white marks: top-left $TL%, right $RIGHT%"
+pass "the textured cube: a centred ${BW}px face, the marks where the X11 tests see them"
+
+# The keys, typed into weston's window.
+snap() { local f; f=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png); shoot_client "$f"; echo "$f"; }
+changed_from() { local f; f=$(snap); [[ $(pixel_difference "$1" "$f") -ne 0 ]]; }
+CUBE=$(snap)
+xdotool key Prior Prior Prior Prior Prior
+wider() { shoot_client "$E2E_TMP/w.png"; read -r W _ <<<"$(face_box "$E2E_TMP/w.png")"; ((W > BW + 20)); }
+wait_for 20 wider || fail "Page Up did not bring the cube nearer"
+xdotool key Next Next Next Next Next
+wait_for 20 cube_ok || fail "Page Down did not move it back"
+xdotool key F2
+wait_for 20 changed_from "$CUBE" || fail "F2 did not change the shape"
+xdotool key F2 F2
+SPHERE=$(snap)
+xdotool key F1
+wait_for 20 changed_from "$SPHERE" || fail "F1 did not light the sphere"
+xdotool key F1 F2 F2 F2
+wait_for 20 cube_ok || fail "F1 and three F2 did not come back to the unlit cube"
+STILL=$(snap)
+xdotool key Right
+wait_for 20 changed_from "$STILL" || fail "Right did not start a turn"
+xdotool key Left
+pass "Page Up/Down, F2, F1 and the arrows act"
+
+# Another client takes the focus: no frames, no CPU; a click gives it back.
+env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" weston-flower >"$E2E_TMP/flower.log" 2>&1 &
+FLOWER_PID=$!
+E2E_PIDS+=($FLOWER_PID)
+IDLE=$(quiet_ticks 2)
+((IDLE <= 1)) || fail "$IDLE ticks in 2 s while weston-flower had the focus"
+pass "another client focused: $IDLE ticks in 2 s"
+kill "$FLOWER_PID"
+xdotool mousemove $((VX + VW / 2)) $((VY + VH / 2)) click 1
+xdotool mousemove 2 700
+BUSY=$(wait_busy 50) || fail "no frames after a click gave the focus back"
+pass "clicked: $BUSY ticks/s"
+
+xdotool key Escape
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
+pass "Escape: status 0"
+
+# The close button of the decorations, at the right end of the title bar.
+launch_wayland_viewer "$WITH"
+wait_wayland_window
+# libdecor's title bar is 24 pixels high; its close button is the last
+# square at the right.
+xdotool mousemove $((VX + VW - 12)) $((VY - 12)) click 1
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "close button: exit status $VIEWER_STATUS"
+pass "the close button: status 0"
+
+# Without a texture: the notice on standard error (no dialog program here),
+# then the plain white cube.
+WITHOUT=$(mktemp -d -p "$E2E_TMP")
+launch_wayland_viewer "$WITHOUT"
+wait_wayland_window
+white_ok() {
+  shoot_client "$E2E_TMP/white.png"
+  read -r BW BH BX BY <<<"$(face_box "$E2E_TMP/white.png")"
+  crop "$E2E_TMP/white.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
+  ((BW > 250 && $(white_percent "$E2E_TMP/face.png") >= 99))
+}
+wait_for 20 white_ok || fail "without a texture the face is not white"
+grep -q "GL initialization failed." "$E2E_TMP/viewer.err" || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
+xdotool key Escape
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "without a texture, Escape: status $VIEWER_STATUS"
+pass "without a texture: the notice on standard error, a white cube"
+stop_process "$WESTON_PID" weston
+
+# A compositor without a seat: a message and status 1, not a signal,
+# whether the driver is SDL's choice or asked for.
+start_weston --backend=headless-backend.so
+for ASK in "" wayland; do
+  set +e
+  ERR=$(cd "$WITH" && env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" SDL_VIDEODRIVER=$ASK timeout 20 \
+    ${GLSHAPES_WRAPPER:-} "$GLSHAPES" 2>&1 >/dev/null)
+  STATUS=$?
+  set -e
+  [[ $STATUS == 1 && $ERR == *"cannot open a display"*"no seat"* ]] || fail "no seat (SDL_VIDEODRIVER=$ASK): status $STATUS, $ERR"
+  pass "no seat (SDL_VIDEODRIVER=${ASK:-unset}): status 1, $ERR"
+done
+stop_process "$WESTON_PID" weston
+
+# An output of scale 2: the window is twice the size on screen, and the
+# picture fills it at the same proportions.
+start_weston --scale=2
+launch_wayland_viewer "$WITH"
+wait_wayland_window 1280 960
+CLIENT_W=1280 CLIENT_H=960
+[[ $VW == 1280 && $VH == 960 ]] || fail "scale 2: the client area is ${VW}x$VH, not 1280x960"
+wait_for 20 cube_ok || fail "scale 2: face ${BW}x$BH at $BX,$BY in the ${CLIENT_W}x$CLIENT_H client area"
+pass "scale 2: the window ${VW}x$VH, a centred ${BW}px face"
+xdotool key Escape
+wait_viewer_exit 20
