@@ -104,8 +104,13 @@ void BareScene::MakeCurrent() { SDL_GL_MakeCurrent(Window_, Context_); }
 
 void BareScene::Show() {
   SDL_SetWindowResizable(Window_, SDL_TRUE);  // as the viewer's window is
-  SDL_ShowWindow(Window_);
+  // As the viewer's binding does, the context is let go after its creation
+  // and made current again: on Wayland SDL 2.26 turns EGL's own swap wait
+  // off only in a real make-current, so a context current only since its
+  // creation would wait for the compositor's frame callbacks.
+  SDL_GL_MakeCurrent(Window_, nullptr);
   MakeCurrent();
+  SDL_ShowWindow(Window_);
 }
 
 void BareScene::Frame(int Shape) {
