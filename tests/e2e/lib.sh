@@ -70,8 +70,12 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp ${XVFB_ARGS:-} 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   E2E_PIDS+=($XVFB_PID)
-  wait_for 10 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
+  wait_for 20 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  # The number can be told a moment before the server takes connections
+  # (seen on two loaded cores, right after another server on the same
+  # number was killed): wait until it answers.
+  wait_for 20 xset q || fail "Xvfb on $DISPLAY does not answer"
   unset WAYLAND_DISPLAY
   [[ ${NO_WM:-} == 1 ]] || start_wm
   xset r on
@@ -81,7 +85,8 @@ start_x() {
 start_wm() {
   openbox >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+  wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
