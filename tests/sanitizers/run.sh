@@ -20,6 +20,8 @@ for LIB in "$LIBDIR/dri/swrast_dri.so" "$LIBDIR/libEGL_mesa.so.0" "$LIBDIR/libGL
 done
 export LD_PRELOAD="$PRELOAD"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
+# A test may name a file of its own (lsan.supp and more), as the Wayland
+# test does.
+export LSAN_OPTIONS="suppressions=${GLSHAPES_LSAN_SUPPRESSIONS:-$(cd "$(dirname "$0")" && pwd)/lsan.supp}:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 exec "$@"
