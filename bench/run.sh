@@ -14,3 +14,5 @@ echo "Mesa: $(dpkg-query -W -f='${Version}' libgl1-mesa-dri), SDL: $(dpkg-query 
 SDL_VIDEODRIVER=offscreen build-bench/bench/glshapes_bench "$@"
 GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_window \
   PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/startup.sh
+GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_window \
+  PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/windows.sh

@@ -11,7 +11,7 @@
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../tests/e2e/wayland_lib.sh"
 
-RUNS=5 FROM=100 SWAPS=1100
+RUNS=9 FROM=200 SWAPS=2200
 [[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30
 
 HERE=$(mktemp -d -p "$E2E_TMP")
@@ -39,14 +39,16 @@ compare() {
     viewer+=("$(fps "${ENV_CMD[@]}" "$GLSHAPES")")
     bare+=("$(fps "${ENV_CMD[@]}" "$BARE" scene "$w" "$h")")
   done
-  local v b
+  local v b vr br
   v=$(printf '%s\n' "${viewer[@]}" | median)
   b=$(printf '%s\n' "${bare[@]}" | median)
-  awk -v n="$name" -v w="$w" -v h="$h" -v v="$v" -v b="$b" \
-    'BEGIN { printf "| %s | %dx%d | %d | %d | %.3f |\n", n, w, h, v, b, v / b }'
+  vr=$(printf '%s\n' "${viewer[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)
+  br=$(printf '%s\n' "${bare[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)
+  awk -v n="$name" -v w="$w" -v h="$h" -v v="$v" -v b="$b" -v vr="$vr" -v br="$br" \
+    'BEGIN { printf "| %s | %dx%d | %d (%s) | %d (%s) | %.3f |\n", n, w, h, v, vr, b, br, v / b }'
 }
 
-echo "| window | client area | viewer fps | bare fps | viewer / bare |"
+echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / bare |"
 echo "|---|---|---|---|---|"
 start_x
 ENV_CMD=(env)
