@@ -11,6 +11,10 @@ start_weston() {
   export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   WAYLAND_SOCKET_NAME="wl-$$-$RANDOM"
+  # weston's panel: 32 pixels a unit of scale.
+  local scale=1
+  [[ " $* " == *" --scale=2 "* ]] && scale=2
+  PANEL_HEIGHT=$((32 * scale + 2))
   local backend=--backend=x11-backend.so
   [[ " $* " == *" --backend="* ]] && backend=""
   weston $backend --idle-time=0 --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 "$@" \
@@ -32,11 +36,19 @@ launch_wayland_viewer() {
 }
 
 # The box "W H X Y" of what differs from the desktop: the windows on it.
+# Only weston's output counts, below its panel, whose clock changes.
 windows_box() {
   import -window root "$E2E_TMP/screen.png"
-  compare -fuzz 2% "$E2E_TMP/desktop.png" "$E2E_TMP/screen.png" -compose src -highlight-color white \
+  local ow oh top=$PANEL_HEIGHT
+  read -r ow oh <<<"$(xwininfo -root -children | sed -n 's/.*"Weston Compositor[^(]*(.*)  *\([0-9]*\)x\([0-9]*\)+0+0.*/\1 \2/p' | head -1)"
+  [[ -n $ow ]] || { ow=$(identify -format '%w' "$E2E_TMP/screen.png"); oh=$(identify -format '%h' "$E2E_TMP/screen.png"); }
+  crop "$E2E_TMP/desktop.png" "$E2E_TMP/desktop-area.png" "$ow" $((oh - top)) 0 $top
+  crop "$E2E_TMP/screen.png" "$E2E_TMP/screen-area.png" "$ow" $((oh - top)) 0 $top
+  compare -fuzz 2% "$E2E_TMP/desktop-area.png" "$E2E_TMP/screen-area.png" -compose src -highlight-color white \
     -lowlight-color black "$E2E_TMP/diff.png" 2>/dev/null || true
-  convert "$E2E_TMP/diff.png" -trim -format '%w %h %X %Y' info: 2>/dev/null | sed 's/+//g'
+  local w h x y
+  read -r w h x y <<<"$(convert "$E2E_TMP/diff.png" -trim -format '%w %h %X %Y' info: 2>/dev/null | sed 's/+//g')"
+  echo "$w $h $x $((y + top))"
 }
 
 # The client area "W H X Y" within the windows' box: the viewer draws on

@@ -125,7 +125,7 @@ for ASK in "" wayland; do
   STATUS=$?
   set -e
   [[ $STATUS == 1 && $ERR == *"cannot open a display"*"no seat"* ]] || fail "no seat (SDL_VIDEODRIVER=$ASK): status $STATUS, $ERR"
-  pass "no seat (SDL_VIDEODRIVER=${ASK:-unset}): status 1, $ERR"
+  pass "no seat (SDL_VIDEODRIVER=${ASK:-empty, the choice left to SDL}): status 1, $ERR"
 done
 stop_process "$WESTON_PID" weston
 
