@@ -19,6 +19,7 @@ lose_display() {
   local began=$EPOCHREALTIME
   kill -KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
+  forget_display "$LOST_DISPLAY"
   [[ ${1:-} == term ]] && kill -TERM "$VIEWER_PID"
   local until=$((SECONDS + 10))
   until has_ended "$VIEWER_PID"; do

@@ -65,21 +65,42 @@ wait_for() {
 # Key auto-repeat is set here rather than assumed: 250 ms, then 30 a second.
 # XVFB_ARGS adds to the server's arguments; NO_WM=1 leaves openbox out.
 start_x() {
-  rm -f "$E2E_TMP/display"
-  # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp ${XVFB_ARGS:-} 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  E2E_PIDS+=($XVFB_PID)
-  wait_for 20 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
-  # The number can be told a moment before the server takes connections
-  # (seen on two loaded cores, right after another server on the same
-  # number was killed): wait until it answers.
-  wait_for 20 xset q || fail "Xvfb on $DISPLAY does not answer"
+  # A display number of its own, picked at random and tried: servers that
+  # tests start side by side, and those a test kills (which leave their lock
+  # and socket behind), made the first-free choice of -displayfd race.
+  local try number
+  for ((try = 0; try < 30; try++)); do
+    number=$((100 + RANDOM % 800))
+    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+    # shellcheck disable=SC2086
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp ${XVFB_ARGS:-} 2>"$E2E_TMP/xvfb.log" &
+    XVFB_PID=$!
+    local until=$((SECONDS + 20))
+    # Ours is the server on the number once it answers there and still runs;
+    # one that lost the number to another ends at once.
+    until xset -display ":$number" q >/dev/null 2>&1; do
+      has_ended "$XVFB_PID" && break
+      ((SECONDS < until)) || fail "Xvfb on :$number does not answer"
+      sleep 0.05
+    done
+    if ! has_ended "$XVFB_PID"; then
+      E2E_PIDS+=($XVFB_PID)
+      export DISPLAY=":$number"
+      break
+    fi
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+  [[ ${DISPLAY:-} == ":$number" ]] || fail "no X server would start: $(tail -3 "$E2E_TMP/xvfb.log")"
   unset WAYLAND_DISPLAY
   [[ ${NO_WM:-} == 1 ]] || start_wm
   xset r on
   xset r rate 250 30
+}
+
+# After the server of display $1 was killed: its lock and socket are left
+# behind, since it had no chance to remove them.
+forget_display() {
+  rm -f "/tmp/.X${1#:}-lock" "/tmp/.X11-unix/X${1#:}"
 }
 
 start_wm() {
