@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -52,4 +53,8 @@ void WatchDisplayConnection(const std::string& ApplicationTitle) {
   // it covers start-up too, and every connection SDL or GL opens later.
   XSetIOErrorHandler(DisplayLost);
   XSetErrorHandler(ProtocolError);
+  // A write to a connection the server has closed would raise SIGPIPE and
+  // kill the process before the library can tell the connection is gone
+  // (seen: Mesa's frame sent to a server killed a moment before).
+  std::signal(SIGPIPE, SIG_IGN);
 }

@@ -20,7 +20,7 @@ lose_display() {
   kill -KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
   forget_display "$LOST_DISPLAY"
-  [[ ${1:-} == term ]] && kill -TERM "$VIEWER_PID"
+  [[ ${1:-} == term ]] && { kill -TERM "$VIEWER_PID" 2>/dev/null || true; }  # it may have ended already
   local until=$((SECONDS + 10))
   until has_ended "$VIEWER_PID"; do
     ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its display"

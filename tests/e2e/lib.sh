@@ -73,7 +73,9 @@ start_x() {
     number=$((100 + RANDOM % 800))
     [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
     # shellcheck disable=SC2086
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp ${XVFB_ARGS:-} 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: the server would reset when its last client leaves, as the
+    # check below does, and refuse connections while it resets.
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset ${XVFB_ARGS:-} 2>"$E2E_TMP/xvfb.log" &
     XVFB_PID=$!
     local until=$((SECONDS + 20))
     # Ours is the server on the number once it answers there and still runs;
