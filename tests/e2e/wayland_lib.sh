@@ -22,10 +22,21 @@ start_weston() {
   WESTON_PID=$!
   E2E_PIDS+=($WESTON_PID)
   wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
-  # The desktop shell draws its panel and background a moment later.
+  [[ -z $backend ]] && return 0  # another back end: nothing on the Xvfb
+  # The desktop shell draws its panel and background a moment later: the
+  # desktop is taken once two shots half a second apart agree, and it is
+  # more than black.
   xdotool mousemove 2 700
-  sleep 1
+  local until=$((SECONDS + 30))
   import -window root "$E2E_TMP/desktop.png"
+  while :; do
+    sleep 0.5
+    import -window root "$E2E_TMP/desktop-again.png"
+    [[ $(pixel_difference "$E2E_TMP/desktop.png" "$E2E_TMP/desktop-again.png") -eq 0 &&
+      $(colour_count "$E2E_TMP/desktop.png") -gt 50 ]] && break
+    ((SECONDS < until)) || fail "weston's desktop never settled"
+    mv "$E2E_TMP/desktop-again.png" "$E2E_TMP/desktop.png"
+  done
 }
 
 # Starts the viewer in folder $1 on weston, without X.
@@ -68,13 +79,22 @@ client_box() {
 # sets VX VY VW VH.
 wait_wayland_window() {
   xdotool mousemove 2 700  # the pointer off the windows, over the desktop
-  local until=$((SECONDS + 20))
+  # weston animates a window as it maps it: the place counts once two
+  # looks a moment apart agree.
+  # The black can reach into the title bar above the client area, never
+  # below it or past its right edge: the client area is the expected size,
+  # up from the black's bottom right corner.
+  local until=$((SECONDS + 20)) last="" bw bh bx by
   while :; do
-    read -r VW VH VX VY <<<"$(client_box || echo 0 0 0 0)"
-    ((VW >= ${1:-640} && VH >= ${2:-480})) && break
-    ((SECONDS < until)) || fail "no viewer window on weston (client area: ${VW}x$VH)"
-    sleep 0.2
+    read -r bw bh bx by <<<"$(client_box || echo 0 0 0 0)"
+    ((bw >= ${1:-640} && bh >= ${2:-480})) && [[ $last == "$bw $bh $bx $by" ]] && break
+    last="$bw $bh $bx $by"
+    ((SECONDS < until)) || fail "no viewer window on weston (black area: ${bw}x$bh)"
+    sleep 0.3
   done
+  VW=${1:-640} VH=${2:-480}
+  VX=$((bx + bw - VW)) VY=$((by + bh - VH))
+  BLACK_W=$bw BLACK_H=$bh
 }
 
 # Screenshot of the client area into $1.
