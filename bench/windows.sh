@@ -33,7 +33,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # Alternating turns of the viewer and the bare program, client W x H;
 # ENV_CMD runs each of them in the display's environment.
-compare() {
+compare_turns() {
   local name=$1 w=$2 h=$3 viewer=() bare=() i
   for ((i = 0; i < RUNS; i++)); do
     viewer+=("$(fps "${ENV_CMD[@]}" "$GLSHAPES")")
@@ -52,8 +52,8 @@ echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / 
 echo "|---|---|---|---|---|"
 start_x
 ENV_CMD=(env)
-compare "X11 (Xvfb, openbox)" 646 482
+compare_turns "X11 (Xvfb, openbox)" 646 482
 stop_process "$XVFB_PID" Xvfb
 start_weston
 ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
-compare "Wayland (weston)" 640 480
+compare_turns "Wayland (weston)" 640 480
