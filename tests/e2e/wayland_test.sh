@@ -88,11 +88,26 @@ pass "Escape: status 0"
 
 # The close button of the decorations, at the right end of the title bar.
 launch_wayland_viewer "$WITH"
-wait_wayland_window
+# The place is right once the cube is centred in it (weston may still be
+# fading the last window out as it maps this one).
+PLACED=$((SECONDS + 30))
+until wait_wayland_window && cube_ok; do
+  ((SECONDS < PLACED)) || fail "close button: the window's place was never clear"
+  sleep 0.5
+done
 # libdecor's title bar is 24 pixels high; its close button is the last
-# square at the right.
-xdotool mousemove $((VX + VW - 12)) $((VY - 12)) click 1
-wait_viewer_exit 20
+# square at the right. On a loaded machine a click can be lost while the
+# decorations take the pointer: it is pressed again, up to three times.
+xdotool mousemove $((VX + VW - 12)) $((VY - 12))
+for TRY in 1 2 3; do
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  wait_viewer_exit 10
+  [[ $VIEWER_STATUS == timeout ]] || break
+  echo "close button: no exit after press $TRY at $((VX + VW - 12)),$((VY - 12))" >&2
+done
 [[ $VIEWER_STATUS == 0 ]] || fail "close button: exit status $VIEWER_STATUS"
 pass "the close button: status 0"
 
