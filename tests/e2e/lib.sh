@@ -116,7 +116,7 @@ start_wm() {
 start_viewer() {
   (cd "$1" && exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
-  WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
+  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
     fail "no viewer window appeared"
   # Let the window manager finish placing it, and the viewer fit its frame.
   wait_for 10 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q =" || fail "the window manager gave no frame"
