@@ -29,23 +29,25 @@ constexpr const char* Usage =
     "is none, from the folder the viewer was installed with\n"
     "(../share/glshapes/ beside its executable).\n";
 
+bool IsHelp(const char* A) { return std::strcmp(A, "--help") == 0 || std::strcmp(A, "-h") == 0; }
+bool IsVersion(const char* A) { return std::strcmp(A, "--version") == 0; }
+
 }  // namespace
 
 CommandLineOutcome ReadCommandLine(int Count, const char* const* Arguments, std::FILE* Out, std::FILE* Err) {
   if (Count <= 1) return {true, 0};
   const char* First = Arguments[1];
-  if (Count == 2 && (std::strcmp(First, "--help") == 0 || std::strcmp(First, "-h") == 0)) {
+  if (Count == 2 && IsHelp(First)) {
     std::fputs(Usage, Out);
     return {false, 0};
   }
-  if (Count == 2 && std::strcmp(First, "--version") == 0) {
+  if (Count == 2 && IsVersion(First)) {
     std::fprintf(Out, "glshapes %s\n", GLSHAPES_VERSION);
     return {false, 0};
   }
   for (int I = 1; I < Count; ++I) {
     const char* A = Arguments[I];
-    const bool Known = std::strcmp(A, "--help") == 0 || std::strcmp(A, "-h") == 0 || std::strcmp(A, "--version") == 0;
-    if (!Known) {
+    if (!IsHelp(A) && !IsVersion(A)) {
       std::fprintf(Err, "glshapes: %s '%s'\n", A[0] == '-' ? "unknown option" : "unexpected argument", A);
       break;
     }
