@@ -29,7 +29,7 @@ void SDL_GL_SwapWindow(void* Window) {
   static SwapFunction Real;
   static long Swaps;
   static long long FirstNs, FromNs;
-  if (Real == NULL) Real = (SwapFunction)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+  if (Real == NULL) *(void**)&Real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"); /* POSIX: dlsym gives functions as objects */
   Real(Window);
   struct timespec Now;
   clock_gettime(CLOCK_REALTIME, &Now);

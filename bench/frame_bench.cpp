@@ -26,7 +26,7 @@
 #include "image/bitmap.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 #include "scene/scene_state.h"
 #include "tests/bmp_writer.h"
 
@@ -201,8 +201,8 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
     }
     const double L = Median(Load) * 1000, B = Median(Build) * 1000;
     std::printf("| %dx%d, 24 bits | %.1f MB | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f MB |\n", Size, Size,
-                File.size() / 1e6, L, B, L / B, Median(Read) * 1000, Median(Sample) * 1000,
-                BitmapKilobytes(Folder + "/texture4.bmp") / 1024.0);
+                static_cast<double>(File.size()) / 1e6, L, B, L / B, Median(Read) * 1000, Median(Sample) * 1000,
+                static_cast<double>(BitmapKilobytes(Folder + "/texture4.bmp")) / 1024.0);
     std::fflush(stdout);
   }
   delete Application;

@@ -11,6 +11,8 @@
 #include "platform/form.h"
 #include "platform/object.h"
 
+struct LayerEvent;
+
 using IdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 
 class TApplication : public TComponent {
@@ -56,7 +58,9 @@ class TApplication : public TComponent {
 
  private:
   void Adopt(TForm* Form);
-  // Acts on the forms' close requests: the main form's ends the loop.
+  // Hands one of the window system's events to the form it is for.
+  void Dispatch(const LayerEvent& Event);
+  // Acts on the main form's close request: it ends the loop.
   void HonourCloseRequests();
   void DestroyForms();
 

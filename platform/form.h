@@ -38,9 +38,6 @@ struct FormDescription {
   void (T::*OnResize)(TObject*) = nullptr;
 };
 
-class TApplication;
-struct FormNotices;
-
 class TForm : public TComponent {
  public:
   // Applies the description; Self is the derived form whose methods it wires.
@@ -80,20 +77,34 @@ class TForm : public TComponent {
   NotifyEvent OnPaint;
   NotifyEvent OnResize;
 
- private:
-  friend class TApplication;
-  friend struct FormNotices;
+  // What the application and its loop tell the form. Handlers run only
+  // between creation and destruction.
 
+  // Raises OnCreate, once, at the end of construction.
+  void NotifyCreated();
+  // Shows the window, then raises the first resize and paint: the window
+  // system the form was written for sends both when a window first shows.
+  void Show();
+  // The client area is now Width x Height; raises OnResize when that
+  // differs from the size last told.
+  void NotifyResized(int Width, int Height);
+  void NotifyPaint();
+  void NotifyKeyDown(std::uint16_t Key, TShiftState Shift);
+  void NotifyFocus(bool Focused);
+  void NotifyMinimized(bool Minimized);
+  // True once for each Close: the request is handed over, and cleared.
+  bool TakeCloseRequest();
+  // Hides the window and raises OnDestroy; called before the form is
+  // deleted, while the whole form still exists.
+  void NotifyDestroying();
+
+ private:
   NativeWindow* Native_;
   enum class Stage { Constructed, Created, Destroyed } Stage_ = Stage::Constructed;
   bool Visible_ = false;
   bool Focused_ = false;
   bool Minimized_ = false;
-  bool FrameFitted_ = false;  // fitted, or given up: never again
-  int ShownWidth_ = 0;        // the client size when first shown
-  int ShownHeight_ = 0;
   bool CloseRequested_ = false;
   int NotifiedWidth_ = -1;
   int NotifiedHeight_ = -1;
-  FormProperties Properties_;
 };

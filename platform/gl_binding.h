@@ -52,8 +52,8 @@ class GLBinding {
   virtual bool SwapBuffers(DeviceContextHandle DC);
 };
 
-// Why the real binding's first failing step failed, in SDL's words where
-// SDL refused; empty while none has.
+// Why the real binding's first failing step failed, in the window system's
+// words where it refused; empty while none has.
 const std::string& GLBindingFailure();
 
 // Replaces the binding in force; null puts the real one back.

@@ -21,9 +21,3 @@ struct TShiftState {
   std::uint8_t Bits = 0;
   bool Contains(ShiftKey K) const { return (Bits & static_cast<std::uint8_t>(K)) != 0; }
 };
-
-// The virtual-key code of an SDL key code; 0 for a key that has none.
-std::uint16_t VirtualKeyFromSDL(std::int32_t SDLKeyCode);
-
-// The modifier set of an SDL modifier state.
-TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/title.h"
+
 // The simple notice: the text and an OK button, captioned with the
 // application's title.
 void ShowMessage(const std::string& Text);
@@ -21,10 +23,3 @@ void SayOnStandardError(const std::string& Text);
 // puts the boxes back.
 using MessageSink = std::function<void(const std::string& Caption, const std::string& Text)>;
 void InstallMessageSink(MessageSink Sink);
-
-// The application's title from its executable's path: the file name up to
-// its first dot, first letter upper case, the rest lower case.
-std::string ApplicationTitleFromPath(const std::string& Path);
-
-// The title of this process.
-const std::string& ApplicationTitle();

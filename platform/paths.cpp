@@ -3,14 +3,13 @@
 // that an installed tree works wherever it was put.
 #include "platform/paths.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 
+#include "platform/backend.h"
+
 std::string InstalledDataFolder() {
-  char* Base = SDL_GetBasePath();  // with a trailing slash
-  if (Base == nullptr) return {};
-  const std::filesystem::path Folder = std::filesystem::path(Base) / "../share/glshapes/";
-  SDL_free(Base);
+  const std::string Executable = ExecutablePath();
+  if (Executable.empty()) return {};
+  const std::filesystem::path Folder = std::filesystem::path(Executable).parent_path() / "../share/glshapes/";
   return Folder.lexically_normal().string();
 }

@@ -11,7 +11,7 @@
 
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 #include "scene/texture.h"
 #include "tests/bmp_writer.h"
 #include "tests/gl_fixture.h"

@@ -12,7 +12,7 @@
 #include "app/GLmain.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "tests/app_fixture.h"

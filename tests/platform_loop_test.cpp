@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/message.h"
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 #include "tests/app_fixture.h"
 
 namespace {

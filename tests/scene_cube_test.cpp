@@ -107,9 +107,9 @@ TEST_F(SceneCubeTest, EveryFaceWindsCounterClockwiseSeenFromOutside) {
 TEST_F(SceneCubeTest, UnlitAndUntexturedItIsPlainWhite) {
   for (const auto& Polygon : CaptureFeedback(DrawTexturedCube))
     for (const FeedbackVertex& V : Polygon) {
-      EXPECT_FLOAT_EQ(V.R, 1.0f);
-      EXPECT_FLOAT_EQ(V.G, 1.0f);
-      EXPECT_FLOAT_EQ(V.B, 1.0f);
+      EXPECT_FLOAT_EQ(static_cast<float>(V.R), 1.0f);
+      EXPECT_FLOAT_EQ(static_cast<float>(V.G), 1.0f);
+      EXPECT_FLOAT_EQ(static_cast<float>(V.B), 1.0f);
     }
 }
 

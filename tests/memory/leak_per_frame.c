@@ -15,7 +15,7 @@ void SDL_GL_SwapWindow(void* Window) {
   static SwapFunction Real;
   static size_t Bytes;
   if (Real == NULL) {
-    Real = (SwapFunction)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    *(void**)&Real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"); /* POSIX: dlsym gives functions as objects */
     const char* Want = getenv("LEAK_BYTES_PER_FRAME");
     Bytes = Want != NULL ? (size_t)atol(Want) : 4096;
   }

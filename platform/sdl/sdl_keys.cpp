@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Maps SDL's key codes onto virtual-key codes.
-#include "platform/keys.h"
-
-#include <SDL.h>
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Losing the display: when the connection to the X server breaks, the
 // process ends at once with status 1 and one line naming the display; a
 // protocol error does not end it.
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -38,10 +38,10 @@ int DisplayLost(Display* Lost) {
 
 // Xlib's own handler ends the process on any protocol error, and one comes
 // now and then about a window already gone: a race between a notice's own
-// window, its helper process and the window manager (seen once in three
-// runs on two cores, BadWindow on X_SendEvent, answering a notice on a
-// server without GLX). No such error is a reason to end the viewer; SDL
-// sets its own handler around the calls whose errors it wants to hear.
+// window, its helper process and the window manager (BadWindow on
+// X_SendEvent, answering a notice on a server without GLX). No such error
+// is a reason to end the viewer; SDL sets its own handler around the calls
+// whose errors it wants to hear.
 int ProtocolError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace

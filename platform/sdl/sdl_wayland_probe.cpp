@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -21,19 +21,16 @@ const wl_registry_listener Listener = {Announced, Withdrawn};
 
 }  // namespace
 
-bool WaylandHasSeat(std::string& Why) {
+std::optional<std::string> WaylandRefusal() {
   wl_display* Display = wl_display_connect(nullptr);
-  if (Display == nullptr) {
-    Why = "cannot connect to the compositor";
-    return false;
-  }
+  if (Display == nullptr) return "cannot connect to the compositor";
   bool Seat = false;
   wl_registry* Registry = wl_display_get_registry(Display);
   wl_registry_add_listener(Registry, &Listener, &Seat);
   const bool Answered = wl_display_roundtrip(Display) >= 0;
   wl_registry_destroy(Registry);
   wl_display_disconnect(Display);
-  if (!Answered) Why = "the compositor did not answer";
-  else if (!Seat) Why = "the compositor offers no seat, so no keyboard";
-  return Answered && Seat;
+  if (!Answered) return "the compositor did not answer";
+  if (!Seat) return "the compositor offers no seat, so no keyboard";
+  return std::nullopt;
 }

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// SDL's events turned into the layer's own: key-downs as virtual keys,
+// window events for the form whose window they name.
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+LayerEvent Translate(const SDL_Event& Event) {
+  using Kind = LayerEvent::Kind;
+  LayerEvent Out;
+  if (Event.type == SDL_QUIT) {
+    Out.What = Kind::Quit;
+    return Out;
+  }
+  if (Event.type == SDL_KEYDOWN) {
+    NativeWindow* Native = NativeWindowOfID(Event.key.windowID);
+    if (Native == nullptr) return Out;
+    Out.What = Kind::KeyDown;
+    Out.Form = Native->Form;
+    Out.Key = VirtualKeyFromSDL(Event.key.keysym.sym);
+    Out.Shift = ShiftStateFromSDL(Event.key.keysym.mod);
+    return Out;
+  }
+  if (Event.type != SDL_WINDOWEVENT) return Out;
+  NativeWindow* Native = NativeWindowOfID(Event.window.windowID);
+  if (Native == nullptr) return Out;
+  // Any window event may come after the window manager has told its frame.
+  FitFrame(*Native);
+  Out.Form = Native->Form;
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Out.What = Kind::Resized;
+      Out.Size = {Event.window.data1, Event.window.data2};
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Out.What = Kind::Paint;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Out.What = Kind::FocusGained;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Out.What = Kind::FocusLost;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      Out.What = Kind::Minimized;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      Out.What = Kind::Restored;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Out.What = Kind::CloseRequest;
+      break;
+    default:
+      break;
+  }
+  return Out;
+}
+
+}  // namespace
+
+std::optional<LayerEvent> PollEvent() {
+  SDL_Event Event;
+  if (!SDL_PollEvent(&Event)) return std::nullopt;
+  return Translate(Event);
+}
+
+LayerEvent WaitEvent() {
+  SDL_Event Event;
+  if (!SDL_WaitEvent(&Event)) return {};
+  return Translate(Event);
+}

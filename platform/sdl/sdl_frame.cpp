@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The stored geometry is the outer frame, as the design means it: the
+// client area is what the window manager's frame leaves of it.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+// The client area that the stored outer size leaves under a classic frame
+// of 4-pixel borders and a 19-pixel caption (648 x 507 gives 640 x 480): a
+// Wayland compositor tells no frame to take off, and draws none itself.
+constexpr int ClassicBorder = 4, ClassicCaption = 19;
+
+}  // namespace
+
+void SizeForClassicFrame(NativeWindow& Native) {
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  if (Driver == nullptr || std::strcmp(Driver, "wayland") != 0 || Native.FrameFitted) return;
+  const FormProperties& P = Native.Properties;
+  SDL_SetWindowSize(Native.Window, std::max(P.Width - 2 * ClassicBorder, 1),
+                    std::max(P.Height - 2 * ClassicBorder - ClassicCaption, 1));
+  Native.FrameFitted = true;  // and the compositor places it
+}
+
+void FitFrame(NativeWindow& Native) {
+  if (Native.FrameFitted || !Native.Shown) return;
+  // Once the window manager tells its frame (_NET_FRAME_EXTENTS, which may
+  // come after the window maps), the client area is what remains. With no
+  // frame it is the whole size.
+  SDL_Window* Window = Native.Window;
+  // Once someone else has resized the window (the user, with no window
+  // manager yet to tell its frame), the size is theirs: a window manager
+  // that comes later must not snap it back.
+  int W = 0, H = 0;
+  SDL_GetWindowSize(Window, &W, &H);
+  if (W != Native.ShownWidth || H != Native.ShownHeight) {
+    Native.FrameFitted = true;
+    return;
+  }
+  int Top = 0, Left = 0, Bottom = 0, Right = 0;
+  if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0 || (Top | Left | Bottom | Right) == 0)
+    return;
+  Native.FrameFitted = true;
+  const FormProperties& P = Native.Properties;
+  SDL_SetWindowSize(Window, std::max(P.Width - Left - Right, 1), std::max(P.Height - Top - Bottom, 1));
+  SDL_SetWindowPosition(Window, P.Left + Left, P.Top + Top);
+}

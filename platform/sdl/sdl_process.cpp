@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The process on Linux: its standard streams, its free heap memory and its
+// executable's path.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#if defined(__GLIBC__)  // told by the headers above
+#include <malloc.h>
+#endif
+
+#include "platform/sdl/sdl_internal.h"
+
+// A closed standard stream would be taken by the next descriptor opened (the
+// display's connection, say), and what is written to it would go there.
+void GuardStandardStreams() {
+  for (int Fd = 0; Fd <= 2; ++Fd) {
+    if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int Null = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+    if (Null >= 0 && Null != Fd) {
+      dup2(Null, Fd);
+      close(Null);
+    }
+  }
+}
+
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+std::string ExecutablePath() {
+  char Path[4096];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
+  if (Length <= 0) return {};
+  return std::string(Path, static_cast<std::size_t>(Length));
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Native windows on SDL: made hidden at the stored geometry, shown, hidden,
+// made again for a GL visual, and found again from an event's window id.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+constexpr const char* NativeDataKey = "glshapes.native";
+
+SDL_Window* MakeWindow(const char* Title, int X, int Y, int W, int H, Uint32 Flags) {
+  return SDL_CreateWindow(Title, X, Y, std::max(W, 1), std::max(H, 1), Flags);
+}
+
+}  // namespace
+
+NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) {
+  auto* Native = new NativeWindow;
+  Native->Form = Form;
+  Native->Properties = Properties;
+  Native->DC.Window = Native;
+  Native->Flags = SDL_WINDOW_HIDDEN | (Properties.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
+  Native->Window = MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Properties.Width,
+                              Properties.Height, Native->Flags);
+  if (Native->Window == nullptr) {
+    const std::string Why = SDL_GetError();
+    delete Native;
+    throw std::runtime_error("cannot create a window: " + Why);
+  }
+  SDL_SetWindowData(Native->Window, NativeDataKey, Native);
+  return Native;
+}
+
+void DestroyNativeWindow(NativeWindow* Native) {
+  SDL_DestroyWindow(Native->Window);
+  if (Native->DC.HoldsGLLibrary) SDL_GL_UnloadLibrary();
+  delete Native;
+}
+
+void ShowNativeWindow(NativeWindow* Native) {
+  SizeForClassicFrame(*Native);
+  SDL_ShowWindow(Native->Window);
+  Native->Shown = true;
+  PresentErased(*Native);
+  SDL_GetWindowSize(Native->Window, &Native->ShownWidth, &Native->ShownHeight);
+  FitFrame(*Native);
+}
+
+void HideNativeWindow(NativeWindow* Native) {
+  SDL_HideWindow(Native->Window);
+  Native->Shown = false;
+}
+
+ClientSize NativeClientSize(const NativeWindow* Native) {
+  ClientSize Size;
+  SDL_GetWindowSize(Native->Window, &Size.Width, &Size.Height);
+  return Size;
+}
+
+bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags) {
+  int X = 0, Y = 0, W = 0, H = 0;
+  SDL_GetWindowPosition(Native.Window, &X, &Y);
+  SDL_GetWindowSize(Native.Window, &W, &H);
+  SDL_Window* Replacement = MakeWindow(SDL_GetWindowTitle(Native.Window), X, Y, W, H, Flags);
+  if (Replacement == nullptr) return false;
+  SDL_DestroyWindow(Native.Window);
+  Native.Window = Replacement;
+  Native.Flags = Flags;
+  SDL_SetWindowData(Replacement, NativeDataKey, &Native);
+  return true;
+}
+
+NativeWindow* NativeWindowOfID(Uint32 WindowID) {
+  SDL_Window* Window = SDL_GetWindowFromID(WindowID);
+  return Window != nullptr ? static_cast<NativeWindow*>(SDL_GetWindowData(Window, NativeDataKey)) : nullptr;
+}

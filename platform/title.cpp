@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The application's title, from the running executable's file name.
+#include "platform/title.h"
+
+#include <cctype>
+
+#include "platform/backend.h"
+
+std::string ApplicationTitleFromPath(const std::string& Path) {
+  const std::size_t Slash = Path.find_last_of('/');
+  std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  Name = Name.substr(0, Name.find('.'));
+  for (std::size_t I = 0; I < Name.size(); ++I) {
+    const unsigned char C = static_cast<unsigned char>(Name[I]);
+    Name[I] = static_cast<char>(I == 0 ? std::toupper(C) : std::tolower(C));
+  }
+  return Name;
+}
+
+const std::string& ApplicationTitle() {
+  static const std::string Title = [] {
+    const std::string Path = ExecutablePath();
+    return ApplicationTitleFromPath(Path.empty() ? "glshapes" : Path);
+  }();
+  return Title;
+}
