@@ -5,10 +5,14 @@
 #include "app/GLmain.h"
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/GLmain_form.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "scene/frame.h"
@@ -30,6 +34,16 @@ PixelFormatDescriptor PixelFormatRequest = {
     .LayerType = MainPlane,
 };
 bool PixelFormatRequestFilled = false;
+
+// Where the texture is looked for: the relative name first, in the current
+// directory; where there is no such file, the one installed with the viewer.
+std::vector<std::string> TextureCandidates() {
+  std::vector<std::string> Paths = {TextureFileName};
+  std::error_code Ignored;
+  const std::string Installed = InstalledDataFolder();
+  if (!Installed.empty() && !std::filesystem::exists(TextureFileName, Ignored)) Paths.push_back(Installed + TextureFileName);
+  return Paths;
+}
 
 }  // namespace
 
@@ -74,18 +88,22 @@ bool TFormMain::InitScene() {
 }
 
 bool TFormMain::LoadTexture() {
-  // The relative name first, in the current directory; where there is no
-  // such file, the one installed with the viewer.
-  if (LoadTextureFile(TextureFileName, TextureName, TextureBitmap, TextureFailure)) return true;
-  std::string Tried = TextureFailure;
-  std::error_code Ignored;
-  const std::string Installed = InstalledDataFolder();
-  if (!Installed.empty() && !std::filesystem::exists(TextureFileName, Ignored)) {
-    if (LoadTextureFile((Installed + TextureFileName).c_str(), TextureName, TextureBitmap, TextureFailure)) return true;
-    Tried += "; " + TextureFailure;
+  // The name exists before the file is touched, whether loading works or not.
+  glGenTextures(1, &TextureName);
+  // The bitmap lives only while the texture loads.
+  const std::unique_ptr<TBitmap> Bitmap = std::make_unique<TBitmap>();
+  TextureBitmap = Bitmap.get();
+  TextureFailure.clear();
+  for (const std::string& Path : TextureCandidates()) {
+    const TextureLoad Load = LoadTextureFile(*TextureBitmap, Path, TextureName);
+    if (Load.Loaded) {
+      TextureBitmap = nullptr;
+      return true;
+    }
+    TextureFailure += (TextureFailure.empty() ? "" : "; ") + Load.Failure;
   }
-  TextureFailure = Tried;
-  SayOnStandardError("cannot load the texture: " + Tried);
+  TextureBitmap = nullptr;
+  SayOnStandardError("cannot load the texture: " + TextureFailure);
   return false;
 }
 

@@ -61,7 +61,7 @@ BareScene::BareScene(int Width, int Height, const std::string& TexturePath) {
   if (Context_ == nullptr) throw std::runtime_error(SDL_GetError());
   MakeCurrent();
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(TexturePath);
+  Bitmap.LoadFromFile(TexturePath, 256);
   const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Bitmap.PixelColor(X, Y); });
   glGenTextures(1, &Texture_);
   glBindTexture(GL_TEXTURE_2D, Texture_);

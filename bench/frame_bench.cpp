@@ -28,6 +28,7 @@
 #include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
 #include "scene/scene_state.h"
+#include "scene/texture.h"
 #include "tests/bmp_writer.h"
 
 namespace {
@@ -153,7 +154,7 @@ long BitmapKilobytes(const std::string& Path) {
   };
   const long Before = InUse();
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path);
+  Bitmap.LoadFromFile(Path, TextureSize);
   return (InUse() - Before) / 1024;
 }
 
@@ -189,7 +190,7 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
       // The two parts of loading that are ours: reading the file, and
       // sampling the block.
       BmpImage Bitmap;
-      Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp"); }));
+      Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp", TextureSize); }));
       std::uint32_t Mix = 0;
       Sample.push_back(Seconds([&] {
         std::uint32_t M = 0;

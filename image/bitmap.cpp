@@ -11,10 +11,11 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,10 @@ constexpr std::size_t HeadSize = 1280;
 constexpr std::size_t UnsizedFileLimit = std::size_t{8} << 20;
 // Run-length streams are read this much at a time.
 constexpr std::size_t StreamChunk = 64 * 1024;
+// The block's rows are read this much at a time: all of them in one call
+// for an image up to 1365 pixels of 24 bits wide, a row a call where rows
+// are longer than this.
+constexpr std::size_t RowChunk = std::size_t{1} << 20;
 
 enum : std::uint32_t { CompressionRGB = 0, CompressionRLE8 = 1, CompressionRLE4 = 2, CompressionBitFields = 3,
                        CompressionAlphaBitFields = 6 };
@@ -50,107 +55,118 @@ std::uint32_t Rgb(std::uint32_t R, std::uint32_t G, std::uint32_t B) { return R 
 
 // Index I of a run of 4-bit indices packed high nibble first.
 std::uint32_t Nibble(const std::uint8_t* Packed, std::size_t I) {
-  return (Packed[I / 2] >> ((I & 1) != 0 ? 0 : 4)) & 0xF;
+  return (Packed[I / 2] >> ((I & 1) != 0 ? 0 : 4)) & 0xFu;
 }
 
 }  // namespace
 
-ByteSource::ByteSource(ByteSource&& Other) noexcept { *this = std::move(Other); }
+// Where an image's bytes come from while it loads: an open file, read at
+// positions, or bytes in memory.
+class ByteSource {
+ public:
+  ByteSource(const std::uint8_t* Data, std::size_t Size) : Memory_(Data), Size_(Size) {}
+  ByteSource(int Fd, std::uint64_t Size) : Fd_(Fd), Size_(Size) {}
 
-ByteSource& ByteSource::operator=(ByteSource&& Other) noexcept {
-  if (this == &Other) return *this;
-  if (Fd_ >= 0) close(Fd_);
-  Fd_ = std::exchange(Other.Fd_, -1);
-  Memory_ = std::move(Other.Memory_);
-  Size_ = std::exchange(Other.Size_, 0);
-  return *this;
-}
+  std::uint64_t Size() const { return Size_; }
 
-ByteSource::~ByteSource() {
-  if (Fd_ >= 0) close(Fd_);
-}
-
-void ByteSource::OpenFile(int Fd, std::uint64_t Size) {
-  *this = ByteSource();
-  Fd_ = Fd;
-  Size_ = Size;
-}
-
-void ByteSource::Hold(std::vector<std::uint8_t> Bytes) {
-  *this = ByteSource();
-  Size_ = Bytes.size();
-  Memory_ = std::move(Bytes);
-}
-
-void ByteSource::Read(std::uint64_t At, std::size_t Count, std::uint8_t* Out, const char* What) const {
-  if (At > Size_ || Count > Size_ - At) Fail(std::string("truncated ") + What);
-  if (Fd_ < 0) {
-    if (Count > 0) std::memcpy(Out, Memory_.data() + At, Count);
-    return;
-  }
-  // The file may hold fewer bytes than the system said, or shrink meanwhile.
-  std::size_t Got = 0;
-  while (Got < Count) {
-    const ssize_t N = pread(Fd_, Out + Got, Count - Got, static_cast<off_t>(At + Got));
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) Fail(std::string("cannot read the ") + What + ": " + std::strerror(errno));
-    if (N == 0) Fail(std::string("truncated ") + What);
-    Got += static_cast<std::size_t>(N);
-  }
-}
-
-void BmpImage::LoadFromFile(const std::string& Path) {
-  // Non-blocking, so that a named pipe in the file's place cannot hang us.
-  const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) Fail(Path + ": " + std::strerror(errno));
-  struct stat Info {};
-  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-    close(Fd);
-    Fail(Path + ": not a regular file");
-  }
-  BmpImage Loaded;
-  if (Info.st_size > 0) {
-    Loaded.Bytes_.OpenFile(Fd, static_cast<std::uint64_t>(Info.st_size));
-  } else {
-    // Files under /proc and /sys report no size but hold bytes: read what
-    // the file really holds, up to a limit.
-    std::vector<std::uint8_t> Bytes;
-    std::uint8_t Chunk[4096];
-    for (;;) {
-      const ssize_t N = read(Fd, Chunk, sizeof Chunk);
-      if (N < 0 && errno == EINTR) continue;
-      if (N < 0) {
-        close(Fd);
-        Fail(Path + ": cannot read the file: " + std::strerror(errno));
-      }
-      if (N == 0) break;
-      if (Bytes.size() + static_cast<std::size_t>(N) > UnsizedFileLimit) {
-        close(Fd);
-        Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
-      }
-      Bytes.insert(Bytes.end(), Chunk, Chunk + N);
+  // Copies Count bytes at At into Out; throws BitmapError (What, cut short)
+  // when the source holds fewer.
+  void Read(std::uint64_t At, std::size_t Count, std::uint8_t* Out, const char* What) const {
+    if (At > Size_ || Count > Size_ - At) Fail(std::string("truncated ") + What);
+    if (Fd_ < 0) {
+      if (Count > 0) std::memcpy(Out, Memory_ + At, Count);
+      return;
     }
-    close(Fd);
-    Loaded.Bytes_.Hold(std::move(Bytes));
+    // The file may hold fewer bytes than the system said, or shrink meanwhile.
+    std::size_t Got = 0;
+    while (Got < Count) {
+      const ssize_t N = pread(Fd_, Out + Got, Count - Got, static_cast<off_t>(At + Got));
+      if (N < 0 && errno == EINTR) continue;
+      if (N < 0) Fail(std::string("cannot read the ") + What + ": " + std::strerror(errno));
+      if (N == 0) Fail(std::string("truncated ") + What);
+      Got += static_cast<std::size_t>(N);
+    }
   }
-  try {
-    Loaded.Parse();
-    Loaded.DecodeBlock();
-  } catch (const BitmapError& E) {
-    Fail(Path + ": " + E.what());  // the reason names the file
-  }
-  *this = std::move(Loaded);
-}
 
-void BmpImage::LoadFromBytes(const std::uint8_t* Data, std::size_t Size) {
-  BmpImage Loaded;
-  Loaded.Bytes_.Hold(std::vector<std::uint8_t>(Data, Data + Size));
-  Loaded.Parse();
-  Loaded.DecodeBlock();
-  *this = std::move(Loaded);
-}
+ private:
+  int Fd_ = -1;
+  const std::uint8_t* Memory_ = nullptr;
+  std::uint64_t Size_ = 0;
+};
 
-void BmpImage::Parse() {
+namespace {
+
+class FileCloser {
+ public:
+  explicit FileCloser(int Fd) : Fd_(Fd) {}
+  ~FileCloser() { close(Fd_); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int Fd_;
+};
+
+struct Channel {
+  std::uint32_t Mask = 0;
+  int Shift = 0;
+  int Bits = 0;
+};
+
+enum class Coding { Plain, RLE8, RLE4 };
+
+// One run of a run-length coded image, on a row counted from the bottom,
+// cut at the right edge: Count colour indices from Index(I).
+struct Run {
+  std::uint64_t Row;
+  std::uint64_t X;
+  std::uint32_t Count;
+  const std::uint8_t* Literal;  // the run's packed indices, or null for a repeat
+  std::uint8_t Repeat;          // the repeated index pair
+};
+
+// What the headers say, checked against the bytes the source has; then the
+// block decoded.
+class Decoder {
+ public:
+  explicit Decoder(const ByteSource& Bytes) : Bytes_(Bytes) { Parse(); }
+
+  std::int64_t Width() const { return Width_; }
+  std::int64_t Height() const { return Height_; }
+
+  // Decodes the top-left Columns x Rows pixels into Out, row after row.
+  void DecodeBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const;
+
+ private:
+  void Parse();
+  void ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At, std::size_t Entries, std::size_t EntrySize);
+  void ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, bool WithAlpha);
+  void DecodePlainBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const;
+  void DecodeCodedBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const;
+  // Walks the run-length stream from its start, handing each run to Visit;
+  // checks the stream on the way.
+  template <class F>
+  void WalkRuns(F&& Visit) const;
+  std::uint32_t RunIndex(const Run& R, std::uint32_t I) const;
+  std::uint32_t IndexColor(std::uint32_t Index) const;
+  std::uint32_t MaskedColor(std::uint32_t Value) const;
+  // Pixel I of a row of plain pixel data.
+  std::uint32_t PlainPixel(const std::uint8_t* Row, std::size_t I) const;
+
+  const ByteSource& Bytes_;
+  std::int64_t Width_ = 0;
+  std::int64_t Height_ = 0;
+  bool TopDown_ = false;
+  int BitsPerPixel_ = 0;
+  Coding Coding_ = Coding::Plain;
+  std::uint64_t DataOffset_ = 0;
+  std::uint64_t DataEnd_ = 0;  // the end of a run-length stream
+  std::uint64_t Stride_ = 0;
+  std::vector<std::uint32_t> Palette_;
+  Channel Red_, Green_, Blue_;
+};
+
+void Decoder::Parse() {
   const std::uint64_t Size = Bytes_.Size();
   if (Size == 0) return;  // an empty file is an empty image
   std::vector<std::uint8_t> B(static_cast<std::size_t>(std::min<std::uint64_t>(Size, HeadSize)));
@@ -243,8 +259,8 @@ void BmpImage::Parse() {
   Stride_ = Stride;
 }
 
-void BmpImage::ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At, std::size_t Entries,
-                           std::size_t EntrySize) {
+void Decoder::ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At, std::size_t Entries,
+                          std::size_t EntrySize) {
   if (At > Head.size() || Entries > (Head.size() - At) / EntrySize) Fail("truncated palette");
   Palette_.reserve(Entries);
   for (std::size_t I = 0; I < Entries; ++I) {
@@ -253,11 +269,11 @@ void BmpImage::ReadPalette(const std::vector<std::uint8_t>& Head, std::size_t At
   }
 }
 
-void BmpImage::ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, bool WithAlpha) {
+void Decoder::ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, bool WithAlpha) {
   if (At + (WithAlpha ? 16 : 12) > Head.size()) Fail("truncated bit-field masks");
   Channel* Channels[] = {&Red_, &Green_, &Blue_};
-  for (int I = 0; I < 3; ++I) {
-    const std::uint32_t Mask = U32(Head, At + 4 * static_cast<std::size_t>(I));
+  for (std::size_t I = 0; I < 3; ++I) {
+    const std::uint32_t Mask = U32(Head, At + 4 * I);
     Channel C;
     if (Mask != 0) {
       C.Mask = Mask;
@@ -270,7 +286,7 @@ void BmpImage::ReadMasks(const std::vector<std::uint8_t>& Head, std::size_t At, 
 }
 
 template <class F>
-void BmpImage::WalkRuns(F&& Visit) const {
+void Decoder::WalkRuns(F&& Visit) const {
   std::vector<std::uint8_t> Buffer(StreamChunk);
   std::uint64_t BufferAt = 0, BufferEnd = 0;  // the stream's bytes in Buffer
   const std::uint64_t To = DataEnd_;
@@ -294,9 +310,8 @@ void BmpImage::WalkRuns(F&& Visit) const {
     const std::uint8_t Count = Pair[0], Value = Pair[1];
     P += 2;
     if (Count > 0) {
-      if (X < Columns && !Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, Columns - X)),
-                                    nullptr, Value}))
-        return;
+      if (X < Columns)
+        Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Count, Columns - X)), nullptr, Value});
       X += Count;
       continue;
     }
@@ -317,9 +332,8 @@ void BmpImage::WalkRuns(F&& Visit) const {
       default: {  // a literal run, padded to a 16-bit boundary
         const std::size_t Bytes = Coding_ == Coding::RLE8 ? Value : (Value + 1u) / 2;
         const std::uint8_t* Literal = Need(P, Bytes);
-        if (X < Columns &&
-            !Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Value, Columns - X)), Literal, 0}))
-          return;
+        if (X < Columns)
+          Visit(Run{Row, X, static_cast<std::uint32_t>(std::min<std::uint64_t>(Value, Columns - X)), Literal, 0});
         X += Value;
         P += std::min<std::uint64_t>((Bytes + 1) & ~std::size_t{1}, To - P);
         break;
@@ -328,17 +342,17 @@ void BmpImage::WalkRuns(F&& Visit) const {
   }
 }
 
-std::uint32_t BmpImage::RunIndex(const Run& R, std::uint32_t I) const {
+std::uint32_t Decoder::RunIndex(const Run& R, std::uint32_t I) const {
   if (Coding_ == Coding::RLE8) return R.Literal != nullptr ? R.Literal[I] : R.Repeat;
   if (R.Literal != nullptr) return Nibble(R.Literal, I);
-  return (I & 1) != 0 ? R.Repeat & 0xFu : R.Repeat >> 4;
+  return (I & 1) != 0 ? R.Repeat & 0xFu : static_cast<std::uint32_t>(R.Repeat >> 4);
 }
 
-std::uint32_t BmpImage::IndexColor(std::uint32_t Index) const {
+std::uint32_t Decoder::IndexColor(std::uint32_t Index) const {
   return Index < Palette_.size() ? Palette_[Index] : 0;
 }
 
-std::uint32_t BmpImage::MaskedColor(std::uint32_t Value) const {
+std::uint32_t Decoder::MaskedColor(std::uint32_t Value) const {
   auto Scale = [Value](const Channel& C) -> std::uint32_t {
     if (C.Bits == 0) return 0;
     const std::uint32_t V = (Value & C.Mask) >> C.Shift;
@@ -349,10 +363,10 @@ std::uint32_t BmpImage::MaskedColor(std::uint32_t Value) const {
   return Rgb(Scale(Red_), Scale(Green_), Scale(Blue_));
 }
 
-std::uint32_t BmpImage::PlainPixel(const std::uint8_t* Row, std::size_t I) const {
+std::uint32_t Decoder::PlainPixel(const std::uint8_t* Row, std::size_t I) const {
   switch (BitsPerPixel_) {
     case 1:
-      return IndexColor((Row[I >> 3] >> (7 - (I & 7))) & 1);
+      return IndexColor((Row[I >> 3] >> (7 - (I & 7))) & 1u);
     case 4:
       return IndexColor(Nibble(Row, I));
     case 8:
@@ -368,63 +382,109 @@ std::uint32_t BmpImage::PlainPixel(const std::uint8_t* Row, std::size_t I) const
   }
 }
 
-void BmpImage::DecodeBlock() {
-  BlockWidth_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Width_, BlockSize));
-  BlockHeight_ = static_cast<std::uint64_t>(std::min<std::int64_t>(Height_, BlockSize));
-  Block_ = std::make_unique_for_overwrite<std::uint32_t[]>(BlockHeight_ * BlockSize);
-  if (Coding_ != Coding::Plain) {
-    // Positions no run writes are black. The whole stream is walked, which
-    // checks it, and the block's rows come last in it (rows run bottom-up).
-    std::fill_n(Block_.get(), BlockHeight_ * BlockSize, 0u);
-    const std::uint64_t FirstBlockRow = static_cast<std::uint64_t>(Height_) - BlockHeight_;
-    WalkRuns([&](const Run& R) {
-      if (R.Row < FirstBlockRow || R.X >= BlockWidth_) return true;
-      std::uint32_t* Out = &Block_[(static_cast<std::uint64_t>(Height_) - 1 - R.Row) * BlockSize + R.X];
-      const auto Count = static_cast<std::uint32_t>(std::min<std::uint64_t>(R.Count, BlockWidth_ - R.X));
-      for (std::uint32_t I = 0; I < Count; ++I) Out[I] = IndexColor(RunIndex(R, I));
-      return true;
-    });
-    return;
-  }
-  // Only the rows that hold the block are read, each only as far as it.
-  const std::size_t RowBytes = static_cast<std::size_t>((BlockWidth_ * BitsPerPixel_ + 7) / 8);
-  std::vector<std::uint8_t> Row(RowBytes);
-  for (std::uint64_t Y = 0; Y < BlockHeight_; ++Y) {
-    const auto FileRow = static_cast<std::uint64_t>(FileRowOf(static_cast<std::int64_t>(Y)));
-    Bytes_.Read(DataOffset_ + FileRow * Stride_, RowBytes, Row.data(), "pixel data");
-    std::uint32_t* Out = &Block_[Y * BlockSize];
-    if (BitsPerPixel_ == 24) {  // the common case, in a loop of its own
-      for (std::size_t X = 0; X < BlockWidth_; ++X) Out[X] = Rgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
-    } else {
-      for (std::size_t X = 0; X < BlockWidth_; ++X) Out[X] = PlainPixel(Row.data(), X);
+void Decoder::DecodeBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const {
+  if (Rows == 0) return;
+  if (Coding_ == Coding::Plain) DecodePlainBlock(Columns, Rows, Out);
+  else DecodeCodedBlock(Columns, Rows, Out);
+}
+
+void Decoder::DecodePlainBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const {
+  // The block's rows lie together in the file: the first ones of a
+  // top-down image, the last ones of a bottom-up image. They are read as
+  // few at a time as RowChunk allows, each only as far as the block.
+  const auto RowBytes = static_cast<std::size_t>((Columns * static_cast<std::uint64_t>(BitsPerPixel_) + 7) / 8);
+  const std::uint64_t RowsPerRead = std::max<std::uint64_t>(1, RowChunk / Stride_);
+  const std::uint64_t FirstFileRow = TopDown_ ? 0 : static_cast<std::uint64_t>(Height_) - Rows;
+  std::vector<std::uint8_t> Buffer(static_cast<std::size_t>((std::min(RowsPerRead, Rows) - 1) * Stride_) + RowBytes);
+  for (std::uint64_t Done = 0; Done < Rows;) {
+    const std::uint64_t Count = std::min(RowsPerRead, Rows - Done);
+    const std::uint64_t FileRow = FirstFileRow + Done;
+    Bytes_.Read(DataOffset_ + FileRow * Stride_, static_cast<std::size_t>((Count - 1) * Stride_) + RowBytes,
+                Buffer.data(), "pixel data");
+    for (std::uint64_t I = 0; I < Count; ++I) {
+      const std::uint8_t* Row = Buffer.data() + I * Stride_;
+      const std::uint64_t Y = TopDown_ ? FileRow + I : static_cast<std::uint64_t>(Height_) - 1 - (FileRow + I);
+      std::uint32_t* Pixels = Out + Y * Columns;
+      if (BitsPerPixel_ == 24) {  // the common case, in a loop of its own
+        for (std::size_t X = 0; X < Columns; ++X) Pixels[X] = Rgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
+      } else {
+        for (std::size_t X = 0; X < Columns; ++X) Pixels[X] = PlainPixel(Row, X);
+      }
     }
+    Done += Count;
   }
 }
 
-std::uint32_t BmpImage::DecodePixel(std::int64_t X, std::int64_t Y) const {
-  if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
-  const auto FileRow = static_cast<std::uint64_t>(FileRowOf(Y));
-  const auto Column = static_cast<std::uint64_t>(X);
-  try {
-    if (Coding_ == Coding::Plain) {
-      // The bytes that hold the pixel, and its place among them.
-      const std::uint64_t Bit = Column * static_cast<std::uint64_t>(BitsPerPixel_);
-      std::uint8_t Bytes[4];
-      Bytes_.Read(DataOffset_ + FileRow * Stride_ + Bit / 8, static_cast<std::size_t>((BitsPerPixel_ + 7) / 8), Bytes,
-                  "pixel data");
-      return PlainPixel(Bytes, BitsPerPixel_ < 8 ? static_cast<std::size_t>(Bit % 8) / BitsPerPixel_ : 0);
+void Decoder::DecodeCodedBlock(std::uint64_t Columns, std::uint64_t Rows, std::uint32_t* Out) const {
+  // Positions no run writes are black. The whole stream is walked, which
+  // checks it, and the block's rows come last in it (rows run bottom-up).
+  std::fill_n(Out, Rows * Columns, 0u);
+  const std::uint64_t FirstBlockRow = static_cast<std::uint64_t>(Height_) - Rows;
+  WalkRuns([&](const Run& R) {
+    if (R.Row < FirstBlockRow || R.X >= Columns) return;
+    std::uint32_t* Pixels = &Out[(static_cast<std::uint64_t>(Height_) - 1 - R.Row) * Columns + R.X];
+    const auto Count = static_cast<std::uint32_t>(std::min<std::uint64_t>(R.Count, Columns - R.X));
+    for (std::uint32_t I = 0; I < Count; ++I) Pixels[I] = IndexColor(RunIndex(R, I));
+  });
+}
+
+}  // namespace
+
+void BmpImage::LoadFromFile(const std::string& Path, int BlockSize) {
+  // Non-blocking, so that a named pipe in the file's place cannot hang us.
+  const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) Fail(Path + ": " + std::strerror(errno));
+  const FileCloser Closer(Fd);
+  struct stat Info {};
+  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) Fail(Path + ": not a regular file");
+  if (Info.st_size > 0) {
+    try {
+      LoadFrom(ByteSource(Fd, static_cast<std::uint64_t>(Info.st_size)), BlockSize);
+    } catch (const BitmapError& E) {
+      Fail(Path + ": " + E.what());  // the reason names the file
     }
-    std::uint32_t Color = 0;  // never written: black
-    WalkRuns([&](const Run& R) {
-      if (R.Row > FileRow) return false;
-      if (R.Row == FileRow && Column >= R.X && Column < R.X + R.Count) {
-        Color = IndexColor(RunIndex(R, static_cast<std::uint32_t>(Column - R.X)));
-        return false;
-      }
-      return true;
-    });
-    return Color;
-  } catch (const BitmapError&) {
-    return 0;  // the file changed since it was loaded
+    return;
   }
+  // Files under /proc and /sys report no size but hold bytes: read what the
+  // file really holds, up to a limit.
+  std::vector<std::uint8_t> Bytes;
+  std::uint8_t Chunk[4096];
+  for (;;) {
+    const ssize_t N = read(Fd, Chunk, sizeof Chunk);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) Fail(Path + ": cannot read the file: " + std::strerror(errno));
+    if (N == 0) break;
+    if (Bytes.size() + static_cast<std::size_t>(N) > UnsizedFileLimit)
+      Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
+    Bytes.insert(Bytes.end(), Chunk, Chunk + N);
+  }
+  try {
+    LoadFrom(ByteSource(Bytes.data(), Bytes.size()), BlockSize);
+  } catch (const BitmapError& E) {
+    Fail(Path + ": " + E.what());
+  }
+}
+
+void BmpImage::LoadFromBytes(const std::uint8_t* Data, std::size_t Size, int BlockSize) {
+  LoadFrom(ByteSource(Data, Size), BlockSize);
+}
+
+void BmpImage::LoadFrom(const ByteSource& Bytes, int BlockSize) {
+  if (BlockSize <= 0) throw std::invalid_argument("the block size must be positive");
+  const Decoder Image(Bytes);
+  const auto Side = static_cast<std::uint64_t>(BlockSize);
+  const std::uint64_t Columns = std::min(static_cast<std::uint64_t>(Image.Width()), Side);
+  const std::uint64_t Rows = std::min(static_cast<std::uint64_t>(Image.Height()), Side);
+  auto Block = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(Columns * Rows));
+  Image.DecodeBlock(Columns, Rows, Block.get());
+  Width_ = Image.Width();
+  Height_ = Image.Height();
+  Block_ = std::move(Block);
+  BlockWidth_ = Columns;
+  BlockHeight_ = Rows;
+}
+
+std::uint32_t BmpImage::BeyondBlock(std::int64_t X, std::int64_t Y) const {
+  if (X < 0 || Y < 0 || X >= Width_ || Y >= Height_) return OutsideColor;
+  throw std::out_of_range("pixel " + std::to_string(X) + "," + std::to_string(Y) + " lies beyond the block read");
 }

@@ -11,27 +11,13 @@
 
 #include "platform/bitmap.h"
 
-namespace {
-
-constexpr int TextureSize = BitmapBlockSize;
-
-}  // namespace
-
-bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::string& Reason) {
-  if (Name == 0) glGenTextures(1, &Name);
-  // The bitmap lives only for this call, whether loading works or not.
-  std::unique_ptr<TBitmap> Owned(new TBitmap);
-  Bitmap = Owned.get();
+TextureLoad LoadTextureFile(TBitmap& Bitmap, const std::string& FileName, GLuint Name) {
   try {
-    Bitmap->LoadFromFile(FileName);
+    Bitmap.LoadFromFile(FileName, TextureSize);
   } catch (const std::exception& E) {
-    Reason = E.what();
-    Bitmap = nullptr;
-    return false;
+    return {false, E.what()};
   } catch (...) {
-    Reason = std::string(FileName) + ": unknown error";
-    Bitmap = nullptr;
-    return false;
+    return {false, FileName + ": unknown error"};
   }
   // The buffer's row is the image's x: in the texture s runs down the
   // image and t across it, the image mirrored about its main diagonal.
@@ -39,8 +25,8 @@ bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::
   auto Texels = std::make_unique_for_overwrite<std::array<GLubyte, TextureSize * TextureSize * 3>>();
   for (int X = 0; X < TextureSize; ++X)
     for (int Y = 0; Y < TextureSize; ++Y) {
-      const std::uint32_t C = Bitmap->PixelColor(X, Y);
-      GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + Y) * 3];
+      const std::uint32_t C = Bitmap.PixelColor(X, Y);
+      GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + static_cast<std::size_t>(Y)) * 3];
       Texel[0] = static_cast<GLubyte>(C & 0xFF);
       Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
       Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
@@ -52,6 +38,5 @@ bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, TextureSize, TextureSize, GL_RGB, GL_UNSIGNED_BYTE, Texels->data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  Bitmap = nullptr;
-  return true;
+  return {true, {}};
 }

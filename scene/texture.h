@@ -12,9 +12,16 @@ class TBitmap;
 // The texture file, read from the current directory.
 inline constexpr const char* TextureFileName = "texture4.bmp";
 
-// Allocates a texture name into Name (unless it holds one already) before
-// the file is touched, so that it exists even when loading fails; reads FileName into a bitmap that Bitmap
-// points to while it is read and that is gone on return; uploads its block
-// with a full mipmap chain. False when the file cannot be read as a BMP,
-// with the reason in Reason.
-bool LoadTextureFile(const char* FileName, GLuint& Name, TBitmap*& Bitmap, std::string& Reason);
+// The texture's side in texels: the image's top-left block of this size,
+// never scaled.
+inline constexpr int TextureSize = 256;
+
+struct TextureLoad {
+  bool Loaded = false;
+  std::string Failure;  // why not, naming the file
+};
+
+// Reads FileName into Bitmap and uploads its top-left block, with a full
+// mipmap chain, as texture Name. Not loaded when the file cannot be read as
+// a BMP.
+TextureLoad LoadTextureFile(TBitmap& Bitmap, const std::string& FileName, GLuint Name);

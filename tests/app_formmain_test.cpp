@@ -80,6 +80,8 @@ class FormMainTest : public AppTest {
 TEST_F(FormMainTest, CreationGivesTheWindowACurrentContextWithTheRequestedFormat) {
   MakeForm();
   EXPECT_TRUE(Messages.empty());
+  EXPECT_NE(FormMain->TextureName, 0u);
+  EXPECT_EQ(FormMain->TextureBitmap, nullptr) << "the bitmap outlived the load";
   EXPECT_EQ(Binding.LastRequest.Flags, PixelFormatDrawToWindow | PixelFormatSupportOpenGL | PixelFormatDoubleBuffer);
   EXPECT_EQ(Binding.LastRequest.ColorBits, 24);
   EXPECT_EQ(Binding.LastRequest.DepthBits, 16);
@@ -183,12 +185,12 @@ TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheV
   EXPECT_EQ(Scene.AngleY, 2.0f);
   EXPECT_TRUE(Binding.Calls.empty()) << "paint does not swap";
 
-  SDL_SetWindowSize(FormMain->Handle()->Window, 320, 0);
-  FormMain->FormResize(FormMain);
+  // A client area 0 pixels high is drawn as 1 pixel high.
+  FormMain->NotifyResized(320, 0);
   GLint Viewport[4];
   glGetIntegerv(GL_VIEWPORT, Viewport);
-  EXPECT_EQ(Viewport[2], FormMain->ClientWidth());
-  EXPECT_EQ(Viewport[3], std::max(FormMain->ClientHeight(), 1));
+  EXPECT_EQ(Viewport[2], 320);
+  EXPECT_EQ(Viewport[3], 1);
 }
 
 TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection) {
@@ -227,6 +229,8 @@ TEST_P(FormMainTextureFailureTest, ShowsTheMessageOnceSetsNothingUpAndDrawsAWhit
   Application->CreateForm(FormMain);
   EXPECT_EQ(Messages, (std::vector<Message>{{ApplicationTitle(), "GL initialization failed."}}));
   EXPECT_FALSE(FormMain->TextureFailure.empty());
+  EXPECT_NE(FormMain->TextureName, 0u) << "the name is allocated before the file is touched";
+  EXPECT_EQ(FormMain->TextureBitmap, nullptr) << "the bitmap outlived the failed load";
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ namespace {
 constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000,
                         Yellow = 0x00FFFF, Cyan = 0xFFFF00, Magenta = 0xFF00FF;
 const std::uint32_t Colours[] = {Black, White, Red, Green, Blue, Yellow, Cyan, Magenta};
+
+// The block the texture reads.
+constexpr int Block = 256;
 
 // 13 x 7: an odd width crosses bit, nibble and row-padding boundaries; even
 // rows hold runs, odd rows change at every pixel.
@@ -48,12 +53,37 @@ TEST_P(BitmapLayoutTest, DecodesToTheSameColours) {
   const TestImage Image = Reference(Layout.BitsPerPixel == 1 ? 2 : 8);
   const std::vector<std::uint8_t> File = EncodeBmp(Image, Layout);
   BmpImage Bitmap;
-  Bitmap.LoadFromBytes(File.data(), File.size());
+  Bitmap.LoadFromBytes(File.data(), File.size(), Block);
   ExpectDecodes(Bitmap, Image);
   // Outside the image every position reports all bits set.
   for (auto [X, Y] : {std::pair{-1, 0}, {0, -1}, {13, 0}, {0, 7}, {1000, 1000}})
     EXPECT_EQ(Bitmap.PixelColor(X, Y), BmpImage::OutsideColor);
+
+  // A block smaller than the image: its top-left corner, and nothing beyond.
+  BmpImage Corner;
+  Corner.LoadFromBytes(File.data(), File.size(), 5);
+  EXPECT_EQ(Corner.Width(), 13);
+  for (int Y = 0; Y < 5; ++Y)
+    for (int X = 0; X < 5; ++X) ASSERT_EQ(Corner.PixelColor(X, Y), Image.At(X, Y)) << "pixel " << X << "," << Y;
+  EXPECT_THROW(Corner.PixelColor(5, 0), std::out_of_range);
+  EXPECT_THROW(Corner.PixelColor(0, 5), std::out_of_range);
+  EXPECT_EQ(Corner.PixelColor(13, 0), BmpImage::OutsideColor);
 }
+
+// Rows of 6000 bytes: the block's 256 rows take more than one read.
+class BitmapWideRowsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BitmapWideRowsTest, TheBlockIsWholeAcrossReads) {
+  const TestImage Image = MakeImage(2000, 600, [](int X, int Y) { return static_cast<std::uint32_t>(X * 7 + Y * 65536); });
+  const std::vector<std::uint8_t> File = EncodeBmp(Image, {.BitsPerPixel = 24, .TopDown = GetParam()});
+  BmpImage Bitmap;
+  Bitmap.LoadFromBytes(File.data(), File.size(), Block);
+  for (int Y = 0; Y < Block; ++Y)
+    for (int X = 0; X < Block; ++X) ASSERT_EQ(Bitmap.PixelColor(X, Y), Image.At(X, Y)) << "pixel " << X << "," << Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BitmapWideRowsTest, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "TopDown" : "BottomUp"; });
 
 BmpLayout L(int Bpp, BmpHeader Header = BmpHeader::Info, BmpCoding Coding = BmpCoding::Plain, bool TopDown = false) {
   return {.BitsPerPixel = Bpp, .Header = Header, .Coding = Coding, .TopDown = TopDown, .Name = {}};
@@ -118,7 +148,7 @@ TEST(BitmapRunLength, DeltasAndEndOfLineSkipPixelsWhichStayBlackAndRunsAreCutAtT
   const std::vector<std::uint8_t> Stream = {2, 1, 0, 2, 1, 1, 1, 0, 0, 0, 0, 3, 0, 1, 0, 0, 9, 1, 0, 1};
   BmpImage Bitmap;
   const auto File = CodedFile(8, 5, 3, {Red, Green}, Stream);
-  Bitmap.LoadFromBytes(File.data(), File.size());
+  Bitmap.LoadFromBytes(File.data(), File.size(), Block);
   const std::vector<std::vector<std::uint32_t>> Expected = {
       {Red, Green, Red, Green, Green},      // top row: file row 2
       {Black, Black, Black, Red, Black},    // file row 1
@@ -134,7 +164,7 @@ TEST(BitmapRunLength, FourBitRunsAlternateTheirTwoColoursAndOddLiteralsArePadded
   const std::vector<std::uint8_t> Stream = {3, 0x01, 0, 3, 0x20, 0x20, 0, 1};
   BmpImage Bitmap;
   const auto File = CodedFile(4, 6, 1, {Red, Green, Blue}, Stream);
-  Bitmap.LoadFromBytes(File.data(), File.size());
+  Bitmap.LoadFromBytes(File.data(), File.size(), Block);
   const std::vector<std::uint32_t> Expected = {Red, Green, Red, Blue, Red, Blue};
   for (int X = 0; X < 6; ++X) EXPECT_EQ(Bitmap.PixelColor(X, 0), Expected[X]) << X;
 }
@@ -158,14 +188,20 @@ long StartPeak() {
 long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
 
 TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
+  // Deltas up to the top row (file row 59999), then a run of 4 red there.
+  std::vector<std::uint8_t> Stream;
+  for (int Row = 0; Row < 59999; Row += 255)
+    Stream.insert(Stream.end(), {0, 2, 0, static_cast<std::uint8_t>(std::min(255, 59999 - Row))});
+  Stream.insert(Stream.end(), {4, 0, 0, 1});
   const long Before = StartPeak();
   BmpImage Bitmap;
-  const auto File = CodedFile(8, 60000, 60000, {Red}, {4, 0, 0, 1});
-  Bitmap.LoadFromBytes(File.data(), File.size());
+  const auto File = CodedFile(8, 60000, 60000, {Red}, Stream);
+  Bitmap.LoadFromBytes(File.data(), File.size(), Block);
   EXPECT_EQ(Bitmap.Width(), 60000);
-  EXPECT_EQ(Bitmap.PixelColor(0, 59999), Red);
-  EXPECT_EQ(Bitmap.PixelColor(4, 59999), Black);
-  EXPECT_EQ(Bitmap.PixelColor(30000, 0), Black);
+  EXPECT_EQ(Bitmap.PixelColor(0, 0), Red);
+  EXPECT_EQ(Bitmap.PixelColor(3, 0), Red);
+  EXPECT_EQ(Bitmap.PixelColor(4, 0), Black);
+  EXPECT_EQ(Bitmap.PixelColor(255, 255), Black);
   EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
 }
 
@@ -232,7 +268,7 @@ TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
   for (const HostileCase& Case : HostileCases()) {
     const std::vector<std::uint8_t> File = Case.Make();
     BmpImage Bitmap;
-    EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size()), BitmapError) << Case.Name;
+    EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size(), Block), BitmapError) << Case.Name;
     EXPECT_EQ(Bitmap.Width(), 0) << Case.Name << ": a failed load left an image";
   }
   EXPECT_LT(PeakKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
@@ -255,7 +291,7 @@ TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   const std::string Path = Dir + "/empty.bmp";
   WriteBytes(Path, {});
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path);
+  Bitmap.LoadFromFile(Path, Block);
   EXPECT_EQ(Bitmap.Width(), 0);
   EXPECT_EQ(Bitmap.Height(), 0);
   EXPECT_EQ(Bitmap.PixelColor(0, 0), BmpImage::OutsideColor);
@@ -268,7 +304,7 @@ TEST_F(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
   for (const std::string& Path : {Dir + "/missing.bmp", Dir, Pipe}) {
     BmpImage Bitmap;
     try {
-      Bitmap.LoadFromFile(Path);
+      Bitmap.LoadFromFile(Path, Block);
       ADD_FAILURE() << Path << " loaded";
     } catch (const BitmapError& E) {
       EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
@@ -281,7 +317,7 @@ TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {
   const TestImage Image = Reference(8);
   WriteBytes(Path, EncodeBmp(Image, L(24)));
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path);
+  Bitmap.LoadFromFile(Path, Block);
   ExpectDecodes(Bitmap, Image);
 }
 
@@ -317,13 +353,13 @@ TEST_F(BitmapFile, AHugeFileIsReadOnlyWhereTheBlockLies) {
   const long Before = StartPeak();
   const long long ReadBefore = BytesRead();
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path);
+  Bitmap.LoadFromFile(Path, Block);
   EXPECT_LT(BytesRead() - ReadBefore, 1 << 20) << "rows the block does not need were read";
   EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
   ASSERT_EQ(Bitmap.Height(), Rows);
   for (int Y : {0, 100, 255})
     for (int X : {0, 17, 255}) EXPECT_EQ(Bitmap.PixelColor(X, Y), 7u | X << 8 | Y << 16) << X << "," << Y;
-  EXPECT_EQ(Bitmap.PixelColor(5, Rows - 1), 0u) << "a pixel outside the block, read from the hole";
+  EXPECT_THROW(Bitmap.PixelColor(5, Rows - 1), std::out_of_range) << "a pixel beyond the block was never read";
 }
 
 TEST_F(BitmapFile, ALongRunLengthStreamIsWalkedWithoutHoldingItOrItsRuns) {
@@ -344,10 +380,10 @@ TEST_F(BitmapFile, ALongRunLengthStreamIsWalkedWithoutHoldingItOrItsRuns) {
   }
   const long Before = StartPeak();
   BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path);
+  Bitmap.LoadFromFile(Path, Block);
   EXPECT_LT(PeakKilobytes() - Before, 8 * 1024);
   // Image row Y is file row 3999 - Y, whose pixel X is red when X + row is even.
-  for (auto [X, Y] : {std::pair{0, 0}, {1, 0}, {255, 255}, {1999, 3999}, {1000, 2000}})
+  for (auto [X, Y] : {std::pair{0, 0}, {1, 0}, {255, 255}, {200, 17}})
     EXPECT_EQ(Bitmap.PixelColor(X, Y), (X + 3999 - Y) % 2 == 0 ? Red : Green) << X << "," << Y;
 }
 
@@ -355,7 +391,7 @@ TEST_F(BitmapFile, AFileWhoseSizeIsNotReportedIsReadForWhatItHolds) {
   // /proc/cpuinfo reports size 0 but holds text: not an empty image.
   BmpImage Bitmap;
   try {
-    Bitmap.LoadFromFile("/proc/cpuinfo");
+    Bitmap.LoadFromFile("/proc/cpuinfo", Block);
     ADD_FAILURE() << "/proc/cpuinfo loaded as an image";
   } catch (const BitmapError& E) {
     EXPECT_NE(std::string(E.what()).find("not a BMP"), std::string::npos) << E.what();

@@ -42,7 +42,15 @@ class SceneTextureTest : public GLTest {
 
   bool Load(const std::vector<std::uint8_t>& Bytes) {
     WriteBytes(File, Bytes);
-    return LoadTextureFile(File.c_str(), Name, Bitmap, Reason);
+    return LoadFile();
+  }
+
+  bool LoadFile() {
+    if (Name == 0) glGenTextures(1, &Name);
+    TBitmap Bitmap;
+    const TextureLoad Result = LoadTextureFile(Bitmap, File, Name);
+    Reason = Result.Failure;
+    return Result.Loaded;
   }
 
   // The base level as GL holds it: 256 rows of 256 RGB texels.
@@ -61,7 +69,6 @@ class SceneTextureTest : public GLTest {
 
   std::string Folder, File, Reason;
   GLuint Name = 0;
-  TBitmap* Bitmap = reinterpret_cast<TBitmap*>(1);  // must be null after every load
 };
 
 // What a file holds and what the block's texel (row x, column y) must be.
@@ -86,7 +93,7 @@ TEST_P(TextureBlockTest, ImagePixelXYLandsAtTexelRowXColumnYOfAFullMipmapChain) 
   const BlockCase& C = GetParam();
   const auto Image = MakeImage(C.Width, C.Height, [](int X, int Y) { return X >= 256 || Y >= 256 ? 0u : Pattern(X, Y); });
   ASSERT_TRUE(Load(C.Width == 0 ? std::vector<std::uint8_t>{} : EncodeBmp(Image, BmpLayout{}))) << Reason;
-  EXPECT_EQ(Bitmap, nullptr) << "the bitmap outlived the load";
+  EXPECT_TRUE(Reason.empty()) << Reason;
   const auto Texels = BaseLevel();
   for (int X = 0; X < 256; ++X)
     for (int Y = 0; Y < 256; ++Y) ASSERT_EQ(Texel(Texels, X, Y), C.Expected(X, Y)) << "texel row " << X << " column " << Y;
@@ -128,14 +135,10 @@ std::vector<std::uint8_t> Lying() {
 
 class TextureFailureTest : public SceneTextureTest, public ::testing::WithParamInterface<BadTexture> {};
 
-TEST_P(TextureFailureTest, FailsWithItsReasonAfterAllocatingTheName) {
-  bool Loaded = true;
-  if (GetParam().Bytes.empty()) Loaded = LoadTextureFile(File.c_str(), Name, Bitmap, Reason);
-  else Loaded = Load(GetParam().Bytes);
+TEST_P(TextureFailureTest, FailsWithItsReason) {
+  const bool Loaded = GetParam().Bytes.empty() ? LoadFile() : Load(GetParam().Bytes);
   EXPECT_FALSE(Loaded);
   EXPECT_NE(Reason.find(GetParam().Reason), std::string::npos) << Reason;
-  EXPECT_NE(Name, 0u) << "the name is allocated before the file is touched";
-  EXPECT_EQ(Bitmap, nullptr) << "the bitmap outlived the failed load";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextureFailureTest,
