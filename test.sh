@@ -15,7 +15,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 JOBS=$(nproc)
 
 echo "== build and test =="

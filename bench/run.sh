@@ -5,7 +5,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGLSHAPES_TESTS=ON -DGLSHAPES_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target glshapes glshapes_bench bench_bare_window bench_first_swap >/dev/null
 

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLSHAPES_FUZZ=ON -DGLSHAPES_TESTS=ON -DGLSHAPES_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target bitmap_fuzz make_bitmap_seeds

@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages glshapes needs to build, run and test,
-# and nothing when they are all there already.
+# Installs the Debian 12 packages glshapes needs, and nothing when they are
+# all there already.
+# Usage: scripts/install-deps.sh [run | test]
+#   run   what building and running the viewer need (the default)
+#   test  that, and what the tests, the benchmarks, fuzzing and packaging need
 set -euo pipefail
 
-PACKAGES=(
+# Building, and running on X11 and Wayland (the GL drivers, the plugin that
+# draws the window's decorations on Wayland).
+RUN=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libwayland-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
-  weston libdecor-0-plugin-1-cairo
-  clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev file
-  debhelper lintian devscripts appstream man-db
+  libsdl2-dev libx11-dev libwayland-dev libgl-dev libglu1-mesa-dev
+  libgl1-mesa-dri libdecor-0-plugin-1-cairo
 )
+# GoogleTest; an X server, a window manager and the tools that drive and
+# look at the real viewer; a Wayland compositor; clang for the fuzzer;
+# Debian's packaging tools and checkers.
+TEST=(
+  libgtest-dev libgmock-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  weston
+  clang libclang-rt-14-dev
+  desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db
+)
+
+case ${1:-run} in
+  run) PACKAGES=("${RUN[@]}") ;;
+  test) PACKAGES=("${RUN[@]}" "${TEST[@]}") ;;
+  *) echo "usage: $0 [run | test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

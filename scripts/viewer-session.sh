@@ -5,6 +5,7 @@
 # tests/e2e/lib.sh at hand; everything started ends with the script.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+./scripts/install-deps.sh test
 BUILD_DIR=build-release ./scripts/build-release.sh
 GLSHAPES="$ROOT/build-release/glshapes"
 source "$ROOT/tests/e2e/lib.sh"
