@@ -57,9 +57,7 @@ SP=$(printf '%s\n' "${SCENE_PEAK[@]}" | median)
 start_viewer "$HERE"
 xdotool windowactivate --sync "$WID"
 ACTIVE=$(cpu_over 1)
-xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-E2E_PIDS+=($!)
-OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+open_other_window
 xdotool windowactivate --sync "$OTHER"
 sleep 0.3
 INACTIVE=$(cpu_over "$INACTIVE_SECONDS")

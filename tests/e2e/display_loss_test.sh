@@ -65,9 +65,7 @@ for CASE in drawing inactive notice term; do
         ;;
       inactive)
         start_viewer "$WITH"
-        xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-        E2E_PIDS+=($!)
-        OTHER=$(timeout 20 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+        open_other_window
         xdotool windowactivate --sync "$OTHER"
         quiet_ticks 0.2 >/dev/null
         ;;

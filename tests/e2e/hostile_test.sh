@@ -48,11 +48,7 @@ pass "closed standard streams: draws, and Escape ends it with status 0"
 PROC=$(mktemp -d -p "$E2E_TMP")
 ln -s /proc/cpuinfo "$PROC/texture4.bmp"
 launch_viewer "$PROC"
-wait_for 20 has_window_titled Glshapes || fail "/proc texture: no notice"
-BOX=$(window_titled Glshapes)
-xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || wmctrl -i -a "$BOX"
-wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "/proc texture: the notice never took the focus"
-xdotool key Return
+answer_box Glshapes
 WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "/proc texture: no window"
 stop_process "$VIEWER_PID" viewer
 wait "$VIEWER_PID" 2>/dev/null || true
@@ -66,9 +62,7 @@ start_viewer "$WITH"
 MAX=$(xprop -id "$WID" WM_NORMAL_HINTS | sed -n 's/.*program specified maximum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
 read -r MAX_W MAX_H <<<"$MAX"
 [[ -n $MAX_W && $MAX_W -ge 1024 && $MAX_H -ge 1024 ]] || fail "no maximum size hint: $(xprop -id "$WID" WM_NORMAL_HINTS)"
-xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-E2E_PIDS+=($!)
-OTHER=$(timeout 20 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+open_other_window
 xdotool windowactivate --sync "$OTHER"
 xdotool windowsize "$WID" $((MAX_W + 3000)) $((MAX_H + 3000))
 sleep 1  # the window manager's answer; nothing to wait for if it refuses
@@ -82,8 +76,7 @@ pass "the window stays within GL's $MAX_W x $MAX_H (asked for more, got ${W}x$H)
 # A driver that shows nothing, asked for by name: one line says so and how
 # to end it; it keeps running until told to end.
 for DRIVER in offscreen dummy; do
-  (cd "$WITH" && SDL_VIDEODRIVER=$DRIVER exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
-  VIEWER_PID=$!
+  launch_viewer "$WITH" SDL_VIDEODRIVER="$DRIVER"
   wait_for 20 grep -q "video driver (SDL_VIDEODRIVER) shows no window; end with Ctrl+C or kill $VIEWER_PID" "$E2E_TMP/viewer.err" ||
     fail "$DRIVER: standard error said: $(cat "$E2E_TMP/viewer.err")"
   has_ended "$VIEWER_PID" && fail "$DRIVER: the viewer did not keep running"
@@ -92,17 +85,6 @@ for DRIVER in offscreen dummy; do
   [[ $VIEWER_STATUS == 0 ]] || fail "$DRIVER: SIGTERM gave status $VIEWER_STATUS"
   pass "$DRIVER driver: $(grep 'shows no window' "$E2E_TMP/viewer.err")"
 done
-
-# Answers the modal box titled $1 with Return.
-answer_box() {
-  wait_for 20 has_window_titled "$1" || fail "no box titled $1"
-  local box
-  box=$(window_titled "$1")
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
-  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the box $1 never took the focus"
-  xdotool key Return
-  wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"
-}
 
 # A display without OpenGL: the design's two notices, a line on standard
 # error that says why, and a window that, active, costs no CPU.

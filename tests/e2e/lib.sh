@@ -112,10 +112,16 @@ start_wm() {
     fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
+# Starts the viewer in folder $1 without waiting for its window; sets
+# VIEWER_PID. Further arguments go to env (VAR=VALUE, -u VAR) for the viewer.
+launch_viewer() {
+  (cd "$1" && exec env "${@:2}" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  VIEWER_PID=$!
+}
+
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
 start_viewer() {
-  (cd "$1" && exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
-  VIEWER_PID=$!
+  launch_viewer "$1"
   WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
     fail "no viewer window appeared"
   # Let the window manager finish placing it, and the viewer fit its frame.
@@ -215,10 +221,23 @@ pixel_difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # Window id of the top-level window titled exactly $1, if there is one.
 window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) title = title (i>4?" ":"") $i } title==t {print $1; exit}'; }
 
-# Starts the viewer in folder $1 without waiting for its window.
-launch_viewer() {
-  (cd "$1" && exec ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
-  VIEWER_PID=$!
+# Opens another window, a small xmessage, and sets OTHER to its id; it
+# takes the focus with `xdotool windowactivate --sync "$OTHER"`.
+open_other_window() {
+  xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
+  E2E_PIDS+=($!)
+  OTHER=$(timeout 20 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+}
+
+# Answers the modal box titled $1 with Return, and waits for it to go.
+answer_box() {
+  wait_for 20 has_window_titled "$1" || fail "no box titled $1"
+  local box
+  box=$(window_titled "$1")
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
+  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the box $1 never took the focus"
+  xdotool key Return
+  wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"
 }
 
 # Sends keys to the focused window, after giving the viewer the focus.

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 start_x
 HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
-xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-E2E_PIDS+=($!)
-OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+open_other_window
 
 for SIGNAL in INT TERM; do
   for STATE in active inactive; do

@@ -36,9 +36,7 @@ HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
 start_viewer "$HERE"
 [[ -s $COUNTER ]] || fail "the heap counter was not loaded into the viewer"
-xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-E2E_PIDS+=($!)
-OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+open_other_window
 xdotool windowactivate --sync "$WID"
 
 # Warm up first: the largest window the soak uses and every shape, lit and

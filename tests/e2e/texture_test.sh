@@ -42,9 +42,7 @@ BOX=$(window_titled Glshapes)
 import -window "$BOX" "$E2E_TMP/notice.png"
 [[ -z $(xdotool search --onlyvisible --pid "$VIEWER_PID" 2>/dev/null) ]] || fail "the window showed before the notice was answered"
 pass "notice captioned Glshapes"
-xdotool windowactivate --sync "$BOX" >/dev/null 2>&1 || wmctrl -i -a "$BOX"
-wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "the notice never took the focus"
-xdotool key Return
+answer_box Glshapes
 WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no window after the notice"
 xdotool windowactivate --sync "$WID"
 face_white() {

@@ -40,11 +40,7 @@ start_weston() {
 }
 
 # Starts the viewer in folder $1 on weston, without X.
-launch_wayland_viewer() {
-  (cd "$1" && exec env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") \
-    >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
-  VIEWER_PID=$!
-}
+launch_wayland_viewer() { launch_viewer "$1" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME"; }
 
 # The box "W H X Y" of what differs from the desktop: the windows on it.
 # Only weston's output counts, below its panel, whose clock changes.

@@ -25,10 +25,7 @@ BUSY=$(wait_busy 50) || fail "the viewer did not draw while active"
 pass "active: $BUSY ticks/s"
 
 # Another window active: no frames, no CPU.
-xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
-OTHER_PID=$!
-E2E_PIDS+=($OTHER_PID)
-OTHER=$(timeout 10 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+open_other_window
 xdotool windowactivate --sync "$OTHER"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 1)) || fail "$IDLE ticks in 2 s while another window is active"
