@@ -33,8 +33,8 @@ struct PixelFormatDescriptor {
   std::uint8_t LayerType = MainPlane;
 };
 
-// The binding in force. Its methods are virtual so that a test can stand in
-// a binding whose steps fail.
+// The binding in force. Its methods are virtual so that another binding,
+// one whose steps fail, say, can stand in for the real one.
 class GLBinding {
  public:
   virtual ~GLBinding() = default;

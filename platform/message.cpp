@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Where messages go: to a sink a test installed, else to the backend's
-// box, else to standard error.
+// Where messages go: to the sink installed, else to the backend's box,
+// else to standard error.
 #include "platform/message.h"
 
 #include <cstdio>

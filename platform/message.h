@@ -19,7 +19,7 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption);
 // user of a terminal should know and no box says.
 void SayOnStandardError(const std::string& Text);
 
-// Where messages go. Tests install a sink to see them; an empty function
-// puts the boxes back.
+// Where messages go. A sink installed takes them in place of the boxes; an
+// empty function puts the boxes back.
 using MessageSink = std::function<void(const std::string& Caption, const std::string& Text)>;
 void InstallMessageSink(MessageSink Sink);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The scene state: what is drawn and how it moves. One process-wide value,
 // given its starting values at load time and never re-initialised by the
-// program (tests and benchmarks start afresh with Scene = {}).
+// program; Scene = {} is a fresh start.
 #pragma once
 
 #include <cstdint>

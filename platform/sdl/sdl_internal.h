@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Inside the SDL backend only (and the tests that drive it): what its files
-// share. SDL, X11 and Wayland headers are included under platform/sdl/ only.
+// Inside the SDL backend only: what its files share. SDL, X11 and Wayland
+// headers are included under platform/sdl/ only.
 #pragma once
 
 #include <SDL.h>
