@@ -19,7 +19,7 @@ done
 JOBS=$(nproc)
 
 echo "== build and test =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_SOAK_SECONDS="$SOAK" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_SOAK_SECONDS="$SOAK" >/dev/null
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
@@ -27,6 +27,6 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 # sanitizers' would replace, and a package of an instrumented build is of
 # no use; neither is built or run here.
 echo "== sanitizers =="
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 ctest --test-dir build-asan --output-on-failure -j "$JOBS" -E '^install_and_package$'
