@@ -437,31 +437,27 @@ void BmpImage::LoadFromFile(const std::string& Path, int BlockSize) {
   const FileCloser Closer(Fd);
   struct stat Info {};
   if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) Fail(Path + ": not a regular file");
-  if (Info.st_size > 0) {
-    try {
-      LoadFrom(ByteSource(Fd, static_cast<std::uint64_t>(Info.st_size)), BlockSize);
-    } catch (const BitmapError& E) {
-      Fail(Path + ": " + E.what());  // the reason names the file
+  // Files under /proc and /sys report no size but hold bytes: such a file
+  // is read for what it really holds, up to a limit.
+  std::vector<std::uint8_t> Unsized;
+  if (Info.st_size == 0) {
+    std::uint8_t Chunk[4096];
+    for (;;) {
+      const ssize_t N = read(Fd, Chunk, sizeof Chunk);
+      if (N < 0 && errno == EINTR) continue;
+      if (N < 0) Fail(Path + ": cannot read the file: " + std::strerror(errno));
+      if (N == 0) break;
+      if (Unsized.size() + static_cast<std::size_t>(N) > UnsizedFileLimit)
+        Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
+      Unsized.insert(Unsized.end(), Chunk, Chunk + N);
     }
-    return;
   }
-  // Files under /proc and /sys report no size but hold bytes: read what the
-  // file really holds, up to a limit.
-  std::vector<std::uint8_t> Bytes;
-  std::uint8_t Chunk[4096];
-  for (;;) {
-    const ssize_t N = read(Fd, Chunk, sizeof Chunk);
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) Fail(Path + ": cannot read the file: " + std::strerror(errno));
-    if (N == 0) break;
-    if (Bytes.size() + static_cast<std::size_t>(N) > UnsizedFileLimit)
-      Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
-    Bytes.insert(Bytes.end(), Chunk, Chunk + N);
-  }
+  const ByteSource Source = Info.st_size > 0 ? ByteSource(Fd, static_cast<std::uint64_t>(Info.st_size))
+                                             : ByteSource(Unsized.data(), Unsized.size());
   try {
-    LoadFrom(ByteSource(Bytes.data(), Bytes.size()), BlockSize);
+    LoadFrom(Source, BlockSize);
   } catch (const BitmapError& E) {
-    Fail(Path + ": " + E.what());
+    Fail(Path + ": " + E.what());  // the reason names the file
   }
 }
 
