@@ -35,7 +35,7 @@ pass "2 GB texture: textured cube, $READ_MB MB read, peak $PEAK_MB MB"
 # the viewer hangs on its way out.
 (cd "$WITH" && exec env LIBGL_DEBUG=verbose ${GLSHAPES_WRAPPER:-} "$GLSHAPES" >&- 2>&-) &
 VIEWER_PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "closed streams: no window"
+WID=$(find_window 20 --pid "$VIEWER_PID") || fail "closed streams: no window"
 xdotool windowactivate --sync "$WID"
 wait_busy 10 >/dev/null || fail "closed streams: no frames"
 keys Escape
@@ -49,7 +49,7 @@ PROC=$(mktemp -d -p "$E2E_TMP")
 ln -s /proc/cpuinfo "$PROC/texture4.bmp"
 launch_viewer "$PROC"
 answer_box Glshapes
-WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "/proc texture: no window"
+WID=$(find_window 20 --pid "$VIEWER_PID") || fail "/proc texture: no window"
 stop_process "$VIEWER_PID" viewer
 wait "$VIEWER_PID" 2>/dev/null || true
 VIEWER_PID=""
@@ -92,7 +92,7 @@ XVFB_ARGS="-extension GLX" start_x
 launch_viewer "$WITH"
 answer_box Error
 answer_box Glshapes
-WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no GLX: no window"
+WID=$(find_window 20 --pid "$VIEWER_PID") || fail "no GLX: no window"
 xdotool windowactivate --sync "$WID"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 2)) || fail "no GLX: $IDLE ticks in 2 s while active"
@@ -107,7 +107,7 @@ pass "no GLX: two notices, $IDLE ticks in 2 s while active; $(grep 'no OpenGL' "
 # window: the window keeps the user's size.
 NO_WM=1 start_x
 launch_viewer "$WITH"
-WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "late WM: no window"
+WID=$(find_window 20 --pid "$VIEWER_PID") || fail "late WM: no window"
 xdotool windowsize "$WID" 400 300
 xdotool windowmove "$WID" 300 200
 wait_for 20 sh -c "xwininfo -id $WID | grep -q 'Width: 400'" || fail "late WM: the window did not take 400x300"

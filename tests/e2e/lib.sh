@@ -112,6 +112,22 @@ start_wm() {
     fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
+# Waits up to $1 seconds for a visible window that xdotool's search options
+# after it match; echoes the first one's id. Polled rather than --sync, and
+# the first line taken without closing the pipe on xdotool: a search that
+# fails on a window going while it looks, or a second line written after
+# `head -1` has gone (SIGPIPE, under pipefail), would fail the wait at once.
+find_window() {
+  local until=$((SECONDS + $1)) found
+  shift
+  while :; do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | awk 'NR == 1') || true
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    ((SECONDS < until)) || return 1
+    sleep 0.1
+  done
+}
+
 # Starts the viewer in folder $1 without waiting for its window; sets
 # VIEWER_PID. Further arguments go to env (VAR=VALUE, -u VAR) for the viewer.
 launch_viewer() {
@@ -122,8 +138,7 @@ launch_viewer() {
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
 start_viewer() {
   launch_viewer "$1"
-  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" 2>/dev/null | head -1) ||
-    fail "no viewer window appeared"
+  WID=$(find_window 60 --pid "$VIEWER_PID") || fail "no viewer window appeared"
   # Let the window manager finish placing it, and the viewer fit its frame.
   wait_for 10 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q =" || fail "the window manager gave no frame"
   local extents
@@ -226,7 +241,7 @@ window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) t
 open_other_window() {
   xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
   E2E_PIDS+=($!)
-  OTHER=$(timeout 20 xdotool search --sync --onlyvisible --classname glshapes-other | head -1) || fail "no other window"
+  OTHER=$(find_window 20 --classname glshapes-other) || fail "no other window"
 }
 
 # Answers the modal box titled $1 with Return, and waits for it to go.

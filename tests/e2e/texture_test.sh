@@ -43,7 +43,7 @@ import -window "$BOX" "$E2E_TMP/notice.png"
 [[ -z $(xdotool search --onlyvisible --pid "$VIEWER_PID" 2>/dev/null) ]] || fail "the window showed before the notice was answered"
 pass "notice captioned Glshapes"
 answer_box Glshapes
-WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VIEWER_PID" | head -1) || fail "no window after the notice"
+WID=$(find_window 20 --pid "$VIEWER_PID") || fail "no window after the notice"
 xdotool windowactivate --sync "$WID"
 face_white() {
   shoot "$WID" "$E2E_TMP/untextured.png"
