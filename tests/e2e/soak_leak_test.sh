@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The soak catches a leak: the same soak, 30 s, with a preloaded frame that
-# leaks 4 KB (tests/memory/leak_per_frame.c), must fail on the heap's
+# leaks 64 KB (tests/memory/leak_per_frame.c), must fail on the heap's
 # growth, and on nothing else.
 set -euo pipefail
 [[ -n ${LEAK_SHIM:-} && -f $LEAK_SHIM ]] || { echo "FAIL: LEAK_SHIM names no library" >&2; exit 1; }
@@ -17,4 +17,4 @@ if [[ $STATUS -eq 0 ]] || ! grep -q '^FAIL: the heap grew by' "$SCRATCH/soak.log
   cat "$SCRATCH/soak.log" >&2
   exit 1
 fi
-echo "ok: the soak caught a leak of 4 KB a frame: $(grep '^FAIL:' "$SCRATCH/soak.log" | sed 's/^FAIL: //; s/;.*//')"
+echo "ok: the soak caught a leak of 64 KB a frame: $(grep '^FAIL:' "$SCRATCH/soak.log" | sed 's/^FAIL: //; s/;.*//')"
