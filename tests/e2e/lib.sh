@@ -230,8 +230,12 @@ colour_count() { convert "$1" -format '%k' info:; }
 # Crop "W H X Y" of image $1 into file $2.
 crop() { convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$2"; }
 
-# Number of pixels that differ between images $1 and $2.
-pixel_difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# Number of pixels that differ between images $1 and $2 (compare writes a
+# large count as 3.1e+06; it is given whole), or compare's complaint.
+pixel_difference() {
+  { compare -metric AE "$1" "$2" null: 2>&1 || true; } |
+    awk '$1 ~ /^[0-9.]+(e[-+]?[0-9]+)?$/ {printf "%d\n", $1; next} {print}'
+}
 
 # Window id of the top-level window titled exactly $1, if there is one.
 window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) title = title (i>4?" ":"") $i } title==t {print $1; exit}'; }

@@ -79,8 +79,9 @@ wait_wayland_window() {
   # looks a moment apart agree.
   # The black can reach into the title bar above the client area, never
   # below it or past its right edge: the client area is the expected size,
-  # up from the black's bottom right corner.
-  local until=$((SECONDS + 20)) last="" bw bh bx by
+  # up from the black's bottom right corner. A look at a 2200x1700 root
+  # can take seconds on a loaded machine: two agreeing looks get 45 s.
+  local until=$((SECONDS + 45)) last="" bw bh bx by
   while :; do
     read -r bw bh bx by <<<"$(client_box || echo 0 0 0 0)"
     ((bw >= ${1:-640} && bh >= ${2:-480})) && [[ $last == "$bw $bh $bx $by" ]] && break

@@ -96,17 +96,28 @@ until wait_wayland_window && cube_ok; do
   sleep 0.5
 done
 # libdecor's title bar is 24 pixels high; its close button is the last
-# square at the right. On a loaded machine a click can be lost while the
-# decorations take the pointer: it is pressed again, up to three times.
-xdotool mousemove $((VX + VW - 12)) $((VY - 12))
+# square at the right. weston may place the window with the top of its
+# title bar under the panel, which is drawn over it: then the press goes
+# to the button's lowest rows, which show. On a loaded machine a press
+# can be lost while the decorations take the pointer: it is pressed again,
+# up to three times, each time after the pointer has come onto the
+# button afresh from the desktop, so that the decorations see it enter.
+CLOSE_X=$((VX + VW - 12)) CLOSE_Y=$((VY - 12))
+((CLOSE_Y > PANEL_HEIGHT + 1)) || CLOSE_Y=$((VY - 3))
+((CLOSE_Y > PANEL_HEIGHT + 1)) || fail "close button: the title bar at $VX,$VY is under the panel"
 for TRY in 1 2 3; do
+  xdotool mousemove 2 700
+  sleep 0.3
+  xdotool mousemove $((CLOSE_X - 4)) "$CLOSE_Y"
+  sleep 0.2
+  xdotool mousemove "$CLOSE_X" "$CLOSE_Y"
   sleep 0.5
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
   wait_viewer_exit 10
   [[ $VIEWER_STATUS == timeout ]] || break
-  echo "close button: no exit after press $TRY at $((VX + VW - 12)),$((VY - 12))" >&2
+  echo "close button: no exit after press $TRY at $CLOSE_X,$CLOSE_Y" >&2
 done
 [[ $VIEWER_STATUS == 0 ]] || fail "close button: exit status $VIEWER_STATUS"
 pass "the close button: status 0"
