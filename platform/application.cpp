@@ -21,9 +21,9 @@ TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
   if (VideoStarted_) return;
-  const WindowSystemStart Start = OpenWindowSystem(ApplicationTitle());
+  const WindowSystemStart Start = OpenWindowSystem(ProgramName());
   if (!Start.Started) {
-    std::fprintf(stderr, "%s: cannot open a display (tried %s)\n", ApplicationTitle().c_str(),
+    std::fprintf(stderr, "%s: cannot open a display (tried %s)\n", ProgramName().c_str(),
                  Start.Tried.empty() ? "no display driver" : Start.Tried.c_str());
     std::exit(1);
   }

@@ -19,9 +19,9 @@ struct WindowSystemStart {
 };
 
 // Readies the process and opens the window system: the first display that
-// opens, or the one the user asked for. Title names the viewer in what it
+// opens, or the one the user asked for. ProgramName begins each line it
 // says on standard error.
-WindowSystemStart OpenWindowSystem(const std::string& Title);
+WindowSystemStart OpenWindowSystem(const std::string& ProgramName);
 void CloseWindowSystem();
 
 // Gives the heap memory that is free back to the system.
@@ -29,6 +29,10 @@ void ReleaseFreeMemory();
 
 // The running executable's full path; empty when it cannot be told.
 std::string ExecutablePath();
+
+// The name the process was started by (its first argument); empty when it
+// was given none.
+std::string InvocationName();
 
 // Windows. A native window knows the form it belongs to, which its events
 // name.

@@ -16,7 +16,13 @@ void Show(const std::string& Caption, const std::string& Text) {
     Installed(Caption, Text);
     return;
   }
-  if (!ShowNativeMessageBox(Caption, Text)) std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+  if (ShowNativeMessageBox(Caption, Text)) return;
+  // On standard error a line begins with the program's name; a caption
+  // other than the title still says what kind of message it is.
+  if (Caption == ApplicationTitle())
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), Text.c_str());
+  else
+    std::fprintf(stderr, "%s: %s: %s\n", ProgramName().c_str(), Caption.c_str(), Text.c_str());
 }
 
 }  // namespace
@@ -25,6 +31,6 @@ void ShowMessage(const std::string& Text) { Show(ApplicationTitle(), Text); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(Caption, Text); }
 
-void SayOnStandardError(const std::string& Text) { std::fprintf(stderr, "%s: %s\n", ApplicationTitle().c_str(), Text.c_str()); }
+void SayOnStandardError(const std::string& Text) { std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), Text.c_str()); }
 
 void InstallMessageSink(MessageSink Sink) { Installed = std::move(Sink); }

@@ -15,8 +15,8 @@ void ShowMessage(const std::string& Text);
 // A plain box with a caption of the caller's and an OK button.
 void ShowMessageBox(const std::string& Text, const std::string& Caption);
 
-// One line on standard error, after the application's title: for what the
-// user of a terminal should know and no box says.
+// One line on standard error, after the program's name: for what the user
+// of a terminal should know and no box says.
 void SayOnStandardError(const std::string& Text);
 
 // Where messages go. A sink installed takes them in place of the boxes; an

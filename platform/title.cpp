@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The application's title, from the running executable's file name.
+// The application's title, from the running executable's file name, and
+// the program's name, from the name it was started by.
 #include "platform/title.h"
 
 #include <cctype>
@@ -23,4 +24,15 @@ const std::string& ApplicationTitle() {
     return ApplicationTitleFromPath(Path.empty() ? "glshapes" : Path);
   }();
   return Title;
+}
+
+std::string ProgramNameFromInvocation(const std::string& Invocation) {
+  const std::size_t Slash = Invocation.find_last_of('/');
+  const std::string Name = Slash == std::string::npos ? Invocation : Invocation.substr(Slash + 1);
+  return Name.empty() ? "glshapes" : Name;
+}
+
+const std::string& ProgramName() {
+  static const std::string Name = ProgramNameFromInvocation(InvocationName());
+  return Name;
 }

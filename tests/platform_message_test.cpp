@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Messages that cannot be shown as a box go to standard error; the
-// application's title that captions them.
+// Messages that cannot be shown as a box go to standard error, after the
+// program's name; the application's title that captions them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,11 @@
 
 namespace {
 
+struct TitleCase {
+  const char* Path;
+  const char* Title;
+};
+
 TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -18,13 +23,17 @@ TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
   ShowMessage("GL initialization failed.");
   ShowMessageBox("ChoosePixelFormat failed", "Error");
   const std::string Said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Said, ApplicationTitle() + ": GL initialization failed.\nError: ChoosePixelFormat failed\n");
+  // The name this test was started by, as a command-line tool says it.
+  EXPECT_EQ(ProgramName(), "platform_message_test");
+  EXPECT_EQ(Said, "platform_message_test: GL initialization failed.\nplatform_message_test: Error: ChoosePixelFormat failed\n");
 }
 
-struct TitleCase {
-  const char* Path;
-  const char* Title;
-};
+TEST(ProgramName, IsTheFileNameItWasStartedByAsItIs) {
+  for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "glshapes"}, TitleCase{"glshapes", "glshapes"},
+                             TitleCase{"./My.Viewer", "My.Viewer"}, TitleCase{"", "glshapes"},
+                             TitleCase{"/opt/", "glshapes"}})
+    EXPECT_EQ(ProgramNameFromInvocation(C.Path), C.Title) << C.Path;
+}
 
 TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOnlyTheFirstLetterCapital) {
   for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "Glshapes"}, TitleCase{"GLSHAPES.EXE", "Glshapes"},

@@ -14,7 +14,7 @@
 
 namespace {
 
-char Title[128] = "glshapes";
+char Program[128] = "glshapes";
 pid_t WatchingProcess = 0;
 
 int DisplayLost(Display* Lost) {
@@ -26,7 +26,7 @@ int DisplayLost(Display* Lost) {
   if (getpid() == WatchingProcess) {
     char Line[512];
     const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
-    const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Title,
+    const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,
                                      Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
     if (Length > 0) {
       const ssize_t Written = write(STDERR_FILENO, Line, std::min<std::size_t>(Length, sizeof Line - 1));
@@ -46,8 +46,8 @@ int ProtocolError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-void WatchDisplayConnection(const std::string& ApplicationTitle) {
-  std::snprintf(Title, sizeof Title, "%s", ApplicationTitle.c_str());
+void WatchDisplayConnection(const std::string& ProgramName) {
+  std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());
   WatchingProcess = getpid();
   // The handler is process-wide in Xlib: set before SDL opens the display,
   // it covers start-up too, and every connection SDL or GL opens later.

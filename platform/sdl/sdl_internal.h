@@ -70,4 +70,4 @@ std::optional<std::string> WaylandRefusal();
 
 // From now on a broken connection to the X server ends the process at once
 // with status 1, after one line on standard error that names the display.
-void WatchDisplayConnection(const std::string& ApplicationTitle);
+void WatchDisplayConnection(const std::string& ProgramName);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The process on Linux: its standard streams, its free heap memory and its
-// executable's path.
+// The process on Linux: its standard streams, its free heap memory, its
+// executable's path and the name it was started by.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,4 +36,12 @@ std::string ExecutablePath() {
   const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
   if (Length <= 0) return {};
   return std::string(Path, static_cast<std::size_t>(Length));
+}
+
+std::string InvocationName() {
+#if defined(__GLIBC__)
+  return program_invocation_name;
+#else
+  return {};
+#endif
 }

@@ -60,7 +60,7 @@ keys Escape
 wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
 ERR=$(cat "$E2E_TMP/viewer.err")
-[[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "Glshapes: cannot load the texture: texture4.bmp: No such file or directory; "*"/share/glshapes/texture4.bmp: No such file or directory" ]] ||
+[[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "glshapes: cannot load the texture: texture4.bmp: No such file or directory; "*"/share/glshapes/texture4.bmp: No such file or directory" ]] ||
   fail "standard error: $ERR"
 pass "Escape: exit 0; standard error: $ERR"
 
@@ -82,7 +82,7 @@ for KIND in "not a BMP" "truncated" "a directory" "unreadable"; do
   launch_viewer "$FOLDER"
   wait_for 20 has_window_titled Glshapes || fail "$KIND: no notice"
   ERR=$(cat "$E2E_TMP/viewer.err")
-  [[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "Glshapes: cannot load the texture: $WHY"* ]] || fail "$KIND: standard error: $ERR"
+  [[ $(wc -l <<<"$ERR") -eq 1 && $ERR == "glshapes: cannot load the texture: $WHY"* ]] || fail "$KIND: standard error: $ERR"
   HELPERS=$(pgrep -P "$VIEWER_PID" || true)
   [[ -n $HELPERS ]] || fail "$KIND: the notice has no helper process to watch"
   SIGNAL=${SIGNALS[RUN++ % 2]}
