@@ -11,6 +11,7 @@ struct CommandLineOutcome {
   int Status;    // otherwise, the exit status
 };
 
-// Reads the arguments; prints the usage or the version where asked, or the
-// usage and what was wrong to Err for anything it does not know.
+// Reads the arguments; prints the usage or the version where asked (status
+// 1 when Out cannot take it), or the usage and what was wrong to Err for
+// anything it does not know.
 CommandLineOutcome ReadCommandLine(int Count, const char* const* Arguments, std::FILE* Out, std::FILE* Err);

@@ -31,11 +31,31 @@ for CASE in "${CASES[@]}"; do
   [[ $STATUS == "$WANT_STATUS" ]] || fail "$ARGS: status $STATUS, not $WANT_STATUS; stderr: $ERR"
   if [[ -n $WANT_OUT ]]; then
     [[ $OUT == "$WANT_OUT"* && -z $ERR ]] || fail "$ARGS: stdout '$OUT', stderr '$ERR'"
-    [[ $ARGS == --version ]] && [[ $OUT != "glshapes $VERSION" ]] && fail "--version said '$OUT'"
+    [[ $ARGS == --version ]] && [[ $(head -1 <<<"$OUT") != "glshapes $VERSION" || $OUT != *$'\nCopyright 2026 The glshapes developers\nMIT licence'* ]] &&
+      fail "--version said '$OUT'"
     [[ $ARGS == --version ]] || [[ $OUT == *"Escape"*"texture4.bmp"* ]] || fail "$ARGS: the usage lacks the keys or the texture: $OUT"
   else
     [[ -z $OUT && $ERR == *"$WANT_ERR"* && $ERR == *"Usage: glshapes"* ]] || fail "$ARGS: stdout '$OUT', stderr '$ERR'"
   fi
   [[ $ERR != *"cannot open a display"* ]] || fail "$ARGS: the viewer tried to open a window"
   pass "glshapes $ARGS: status $STATUS, $( [[ -n $WANT_OUT ]] && echo "stdout '$(head -1 <<<"$OUT")'" || echo "stderr '$(head -1 <<<"$ERR")'")"
+done
+
+# Standard output that cannot take the answer (a full disk, a closed
+# stream): the error is said, and the status is 1.
+for ARGS in --help --version; do
+  for TO in /dev/full closed; do
+    set +e
+    if [[ $TO == closed ]]; then
+      env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" $ARGS >&- 2>"$E2E_TMP/err"
+    else
+      env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" $ARGS >"$TO" 2>"$E2E_TMP/err"
+    fi
+    STATUS=$?
+    set -e
+    ERR=$(cat "$E2E_TMP/err")
+    [[ $STATUS == 1 && $ERR == "glshapes: cannot write to standard output: "* && $(wc -l <<<"$ERR") == 1 ]] ||
+      fail "$ARGS to $TO: status $STATUS, stderr '$ERR'"
+    pass "glshapes $ARGS to $TO: status 1, '$ERR'"
+  done
 done
