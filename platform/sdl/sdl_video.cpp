@@ -10,7 +10,19 @@
 #include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
 
+#ifndef GLSHAPES_APP_ID
+#error "GLSHAPES_APP_ID is the desktop entry's ID, from CMakeLists.txt"
+#endif
+
 namespace {
+
+// Docks and task bars match a window to its desktop entry by the window's
+// X11 class and Wayland app id, which SDL reads from these variables when
+// its video starts. A value the user set is theirs to keep.
+void NameWindowsForTheirLauncher() {
+  setenv("SDL_VIDEO_X11_WMCLASS", GLSHAPES_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", GLSHAPES_APP_ID, 0);
+}
 
 // Drivers that draw nowhere a user can see.
 bool IsHeadlessDriver(const std::string& Name) {
@@ -77,9 +89,10 @@ WindowSystemStart StartVideo() {
 
 }  // namespace
 
-WindowSystemStart OpenWindowSystem(const std::string& Title) {
+WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();
-  WatchDisplayConnection(Title);
+  WatchDisplayConnection(ProgramName);
+  NameWindowsForTheirLauncher();
   const WindowSystemStart Start = StartVideo();
   if (!Start.Started) SDL_Quit();
   return Start;

@@ -123,9 +123,10 @@ done
 pass "the close button: status 0"
 
 # Without a texture: the notice on standard error (no dialog program here),
-# then the plain white cube.
+# then the plain white cube. The client's protocol log shows the app id
+# that matches the window to its desktop entry.
 WITHOUT=$(mktemp -d -p "$E2E_TMP")
-launch_wayland_viewer "$WITHOUT"
+launch_viewer "$WITHOUT" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" WAYLAND_DEBUG=client
 wait_wayland_window
 white_ok() {
   shoot_client "$E2E_TMP/white.png"
@@ -134,11 +135,14 @@ white_ok() {
   ((BW > 250 && $(white_percent "$E2E_TMP/face.png") >= 99))
 }
 wait_for 20 white_ok || fail "without a texture the face is not white"
-grep -q "GL initialization failed." "$E2E_TMP/viewer.err" || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
+grep -qx "glshapes: GL initialization failed." "$E2E_TMP/viewer.err" ||
+  fail "standard error: $(grep -v '^\[' "$E2E_TMP/viewer.err")"
+APP_ID=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$E2E_TMP/viewer.err" | sed 's/.*("\(.*\)")/\1/' | sort -u)
+[[ $APP_ID == org.glshapes.glshapes ]] || fail "the app id: '$APP_ID'"
 xdotool key Escape
 wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "without a texture, Escape: status $VIEWER_STATUS"
-pass "without a texture: the notice on standard error, a white cube"
+pass "without a texture: the notice on standard error, a white cube; app id $APP_ID"
 stop_process "$WESTON_PID" weston
 
 # A compositor without a seat: a message and status 1, not a signal,

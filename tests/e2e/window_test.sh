@@ -18,6 +18,10 @@ pass "frame 648x507 at 110,46 (client ${W}x$H)"
 
 xprop -id "$WID" WM_NAME | grep -Eq 'WM_NAME\(STRING\) = ("")?$' || fail "title: $(xprop -id "$WID" WM_NAME)"
 pass "empty title"
+# Docks and task bars match the window to its desktop entry by its class.
+CLASS=$(xprop -id "$WID" WM_CLASS)
+[[ $CLASS == 'WM_CLASS(STRING) = "org.glshapes.glshapes", "org.glshapes.glshapes"' ]] || fail "$CLASS"
+pass "$CLASS"
 
 # Active: frames are drawn without pause, so the process keeps a core busy.
 [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
