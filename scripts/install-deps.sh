@@ -22,7 +22,7 @@ TEST=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   weston
   clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db
+  desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
 )
 
 case ${1:-run} in

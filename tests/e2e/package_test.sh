@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installing and packaging: cmake --install under a tight umask, then the
-# Debian package built the Debian way, twice, in scratch copies of the
-# source in different folders, checked with Debian's own tools and for
-# identical bytes; then the packaged viewer started from another folder.
+# Installing and packaging: cmake --install under a tight umask; the
+# upstream tarball, made twice, identical; the Debian package built the
+# Debian way from it, twice, in different folders (once with the tests at
+# build time, once with nocheck), identical, and checked with Debian's own
+# tools; then its autopkgtests run on this machine.
 # SOURCE is the source tree; BUILD_DIR a build of it.
 source "$(dirname "$0")/lib.sh"
 
@@ -14,7 +15,7 @@ STAGE="$E2E_TMP/stage"
 mkdir -m 755 "$STAGE"  # a prefix that is there already, as /usr or ~/.local are
 (umask 077 && cmake --install "$BUILD_DIR" --prefix "$STAGE" >/dev/null)
 for FILE in bin/glshapes share/glshapes/texture4.bmp share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
-  share/man/man6/glshapes.6 share/icons/hicolor/scalable/apps/glshapes.svg \
+  share/man/man1/glshapes.1 share/icons/hicolor/scalable/apps/glshapes.svg \
   share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/glshapes.png; do
   [[ -f $STAGE/$FILE ]] || fail "not installed: $FILE"
 done
@@ -26,19 +27,41 @@ for SIZE in 16 22 24 32 48 64 128 256; do
 done
 ENTRY="$STAGE/share/applications/$ID.desktop"
 desktop-file-validate "$ENTRY" || fail "desktop-file-validate: $(desktop-file-validate "$ENTRY" 2>&1)"
-[[ $(sed -n 's/^Exec=//p' "$ENTRY") == "$STAGE/bin/glshapes" ]] || fail "Exec=$(sed -n 's/^Exec=//p' "$ENTRY")"
+[[ $(sed -n 's/^Exec=//p' "$ENTRY") == glshapes && $(sed -n 's/^StartupWMClass=//p' "$ENTRY") == "$ID" ]] ||
+  fail "the entry: $(grep -E '^(Exec|StartupWMClass)=' "$ENTRY")"
 pass "cmake --install under umask 077: the tree, modes 755 and 644, a valid desktop entry"
 
-# The package, twice, from copies in different folders.
+# The upstream tarball: the same bytes from another folder, umask, locale
+# and time zone; no debian/ in it.
+mkdir "$E2E_TMP/first" "$E2E_TMP/second-build"
+ORIG=$("$SOURCE/scripts/make-orig-tarball.sh" "$E2E_TMP/first")
+(cd / && umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$SOURCE/scripts/make-orig-tarball.sh" "$E2E_TMP/second-build" >/dev/null)
+A=$(sha256sum <"$ORIG" | cut -d' ' -f1)
+B=$(sha256sum <"$E2E_TMP/second-build/$(basename "$ORIG")" | cut -d' ' -f1)
+[[ $A == "$B" ]] || fail "two upstream tarballs of one tree differ ($A, $B)"
+TOP=$(tar -tzf "$ORIG" | cut -d/ -f1 | sort -u)
+[[ $TOP == "glshapes-$(sed -n 's/^project(glshapes VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")" ]] || fail "tarball top folders: $TOP"
+! tar -tzf "$ORIG" | grep -q "^$TOP/debian/" || fail "debian/ is in the upstream tarball"
+pass "$(basename "$ORIG"): made twice, identical, sha256 $A, no debian/"
+
+# The source and binary packages, from the tarball and our debian/, in a
+# folder of their own: $1 the folder, $2 the build options beyond parallel.
 build_package() {
-  local where=$1
-  mkdir -p "$where/glshapes"
-  git -C "$SOURCE" ls-files -co --exclude-standard | grep -v '^build' | tar -C "$SOURCE" -cf - -T - | tar -C "$where/glshapes" -xf -
-  (cd "$where/glshapes" && SOURCE_DATE_EPOCH=1766221200 DEB_BUILD_OPTIONS="parallel=$(nproc)" \
-    dpkg-buildpackage -us -uc -b >"$where/build.log" 2>&1) || { tail -30 "$where/build.log" >&2; fail "dpkg-buildpackage failed in $where"; }
+  local where=$1 options=$2 profiles=$3
+  tar -C "$where" -xzf "$where/$(basename "$ORIG")"
+  git -C "$SOURCE" ls-files -co --exclude-standard debian | tar -C "$SOURCE" -cf - -T - | tar -C "$where/$TOP" -xf -
+  (cd "$where/$TOP" && DEB_BUILD_OPTIONS="$options parallel=$(nproc)" dpkg-buildpackage -us -uc ${profiles:+-P"$profiles"} \
+    >"$where/build.log" 2>&1) || { tail -40 "$where/build.log" >&2; fail "dpkg-buildpackage failed in $where"; }
 }
-build_package "$E2E_TMP/first"
-build_package "$E2E_TMP/second-build"
+build_package "$E2E_TMP/first" "" ""
+build_package "$E2E_TMP/second-build" nocheck nocheck
+# The tests ran at build time in the first, with no display; not in the second.
+RAN=$(grep -E '^[0-9]+% tests passed, 0 tests failed out of [0-9]+' "$E2E_TMP/first/build.log") ||
+  fail "no tests at build time: $(grep -E 'tests? (passed|failed)|No tests' "$E2E_TMP/first/build.log")"
+LABELS=$(sed -n '/^Label Time Summary:/,/^$/p' "$E2E_TMP/first/build.log" | awk 'NR > 1 && NF {print $1}' | sort | tr '\n' ' ')
+[[ $LABELS == "app gl unit " ]] || fail "build-time test labels: $LABELS"
+! grep -qE 'tests passed|Building CXX object tests/' "$E2E_TMP/second-build/build.log" || fail "nocheck still built or ran the tests"
+pass "build-time tests: $RAN (labels $LABELS); with nocheck none built or run"
 for DEB in glshapes glshapes-dbgsym; do
   A=$(sha256sum "$E2E_TMP"/first/${DEB}_*.deb | cut -d' ' -f1)
   B=$(sha256sum "$E2E_TMP"/second-build/${DEB}_*.deb | cut -d' ' -f1)
@@ -46,51 +69,65 @@ for DEB in glshapes glshapes-dbgsym; do
   pass "$DEB: two builds from different folders are identical, sha256 $A"
 done
 
+# lintian on the source and the binaries, every level: no error and no
+# warning but the one only an uploader can clear, the bug that closes the
+# request for packaging.
 CHANGES=$(ls "$E2E_TMP"/first/*.changes)
-STATUS=0
-LINTIAN=$(lintian --fail-on error,warning --display-info "$CHANGES" 2>&1) || STATUS=$?
-LINTIAN=$(grep -v '^running with root privileges' <<<"$LINTIAN" || true)
-((STATUS == 0)) || fail "lintian: $LINTIAN"
-[[ -z $LINTIAN ]] && pass "lintian: no tags at all" || pass "lintian: no error or warning; info: $LINTIAN"
+LINTIAN=$(lintian --pedantic --display-info --display-experimental --fail-on none "$CHANGES" 2>&1 |
+  grep -v '^running with root privileges' || true)
+BAD=$(grep -E '^[EW]: ' <<<"$LINTIAN" | grep -vE ': initial-upload-closes-no-bugs( |$)' || true)
+[[ -z $BAD ]] || fail "lintian: $BAD"
+pass "lintian on source and binaries: no error or warning but initial-upload-closes-no-bugs; $(grep -c . <<<"$LINTIAN") tags in all"
 
 DEB=$(ls "$E2E_TMP"/first/glshapes_*.deb)
 ROOT="$E2E_TMP/unpacked"
 dpkg-deb -x "$DEB" "$ROOT"
-HARDENING=$(hardening-check "$ROOT/usr/bin/glshapes" || true)  # it fails on checks beyond the five
-for FEATURE in "Position Independent Executable" "Stack protected" "Fortify Source functions" "Read-only relocations" \
-  "Immediate binding"; do
-  grep -q "$FEATURE: yes" <<<"$HARDENING" || fail "hardening-check: $HARDENING"
-done
-pass "hardening-check: PIE, stack protector, fortify, RELRO and BIND_NOW"
+# Every unit of ours is compiled with stack clash and control-flow
+# protection (the debug symbols record each unit's flags). The linker marks
+# the executable as protected only when every object in it is, and
+# bookworm's C library start files (Scrt1.o, crti.o) are not: there
+# hardening-check must pass all but that line.
+dpkg-deb -x "$(ls "$E2E_TMP"/first/glshapes-dbgsym_*.deb)" "$E2E_TMP/dbgsym"
+UNITS=$(find "$E2E_TMP/dbgsym" -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null | grep 'DW_AT_producer' | grep 'GNU C' || true)
+[[ -n $UNITS ]] || fail "no compile units in the debug symbols"
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+  UNPROTECTED=$(awk '!/-fstack-clash-protection/ || !/-fcf-protection/' <<<"$UNITS")
+  [[ -z $UNPROTECTED ]] || fail "units built without stack clash or control-flow protection: $UNPROTECTED"
+fi
+if readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+  HARDENING=$(hardening-check "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
+else
+  HARDENING=$(hardening-check --nocfprotection "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
+fi
+pass "hardening-check: $(grep -c ': yes' <<<"$HARDENING") of 7 yes, $(grep -c ': unknown' <<<"$HARDENING") unknown; $(grep -c . <<<"$UNITS") units with -fstack-clash-protection and -fcf-protection"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 DUPLICATES=$(tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | sort | uniq -d)
 [[ -z $DUPLICATES ]] || fail "Depends names $DUPLICATES twice: $DEPENDS"
 [[ $DEPENDS == *libsdl2-2.0-0* && $DEPENDS == *libgl1* && $DEPENDS == *libglu1* ]] || fail "Depends: $DEPENDS"
 pass "Depends: $DEPENDS"
+! dpkg-deb -c "$DEB" | grep -q make_texture || fail "the package holds make_texture"
 
 APPSTREAM=$(appstreamcli validate --pedantic --no-net "$ROOT/usr/share/metainfo/$ID.metainfo.xml" 2>&1) || fail "appstreamcli: $APPSTREAM"
 grep -qE '^[EW]:' <<<"$APPSTREAM" && fail "appstreamcli: $APPSTREAM"
 desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" || fail "desktop-file-validate refused the packaged entry"
 [[ -z $(desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" 2>&1) ]] ||
   fail "desktop-file-validate: $(desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" 2>&1)"
-MAN=$(man --warnings -l "$ROOT/usr/share/man/man6/glshapes.6.gz" 2>&1 >/dev/null)
+MAN=$(man --warnings -l "$ROOT/usr/share/man/man1/glshapes.1.gz" 2>&1 >/dev/null)
 [[ -z $MAN ]] || fail "man --warnings: $MAN"
 pass "appstreamcli --pedantic, desktop-file-validate and man --warnings: clean"
 
-# The packaged viewer started from another folder finds its own texture.
-start_x
-GLSHAPES="$ROOT/usr/bin/glshapes"
-ELSEWHERE=$(mktemp -d -p "$E2E_TMP")
-start_viewer "$ELSEWHERE"
-textured() {
-  shoot "$WID" "$E2E_TMP/packaged.png"
-  COLOURS=$(colour_count "$E2E_TMP/packaged.png")
-  ((COLOURS > 200))
-}
-wait_for 20 textured || fail "the packaged viewer shows $COLOURS colours: not the textured cube"
-[[ -z $(window_titled Glshapes) ]] || fail "a notice came"
-keys Escape
-wait_viewer_exit 20
-[[ $VIEWER_STATUS == 0 ]] || fail "exit status $VIEWER_STATUS"
-[[ ! -s $E2E_TMP/viewer.err ]] || fail "standard error: $(cat "$E2E_TMP/viewer.err")"
-pass "the packaged viewer, started in an empty folder, shows the textured cube ($COLOURS colours) with no notice"
+# The autopkgtests, on this machine: they install the package, and it is
+# removed again afterwards unless it was installed before.
+AS_ROOT=()
+if [[ $(id -u) != 0 ]]; then
+  sudo -n true 2>/dev/null || fail "autopkgtest installs the package: run as root or with sudo"
+  AS_ROOT=(sudo -n)
+fi
+INSTALLED_BEFORE=$(dpkg-query -W -f='${Status}' glshapes 2>/dev/null || true)
+STATUS=0
+timeout 900 "${AS_ROOT[@]}" autopkgtest --timeout-test=300 "$CHANGES" -- null >"$E2E_TMP/autopkgtest.log" 2>&1 || STATUS=$?
+[[ $INSTALLED_BEFORE == "install ok installed" ]] || "${AS_ROOT[@]}" dpkg --purge glshapes >/dev/null 2>&1 || true
+RESULTS=$(sed -n '/@@@@@@@@@@@@@@@@@@@@ summary$/,/^autopkgtest \[/p' "$E2E_TMP/autopkgtest.log" | grep -v '^autopkgtest \[' || true)
+((STATUS == 0)) || { tail -40 "$E2E_TMP/autopkgtest.log" >&2; fail "autopkgtest: status $STATUS"; }
+grep -qE '^command-line +PASS' <<<"$RESULTS" && grep -qE '^viewer +PASS' <<<"$RESULTS" || fail "autopkgtest: $RESULTS"
+pass "autopkgtest: $(sed 's/  */ /g' <<<"$RESULTS" | paste -sd ';' | sed 's/;/; /g')"
