@@ -45,7 +45,8 @@ TOP=$(tar -tzf "$ORIG" | cut -d/ -f1 | sort -u)
 pass "$(basename "$ORIG"): made twice, identical, sha256 $A, no debian/"
 
 # The source and binary packages, from the tarball and our debian/, in a
-# folder of their own: $1 the folder, $2 the build options beyond parallel.
+# folder of their own: $1 the folder, $2 the build options beyond parallel,
+# $3 the build profiles.
 build_package() {
   local where=$1 options=$2 profiles=$3
   tar -C "$where" -xzf "$where/$(basename "$ORIG")"
@@ -125,7 +126,7 @@ if [[ $(id -u) != 0 ]]; then
 fi
 INSTALLED_BEFORE=$(dpkg-query -W -f='${Status}' glshapes 2>/dev/null || true)
 STATUS=0
-timeout 900 "${AS_ROOT[@]}" autopkgtest --timeout-test=300 "$CHANGES" -- null >"$E2E_TMP/autopkgtest.log" 2>&1 || STATUS=$?
+timeout 300 "${AS_ROOT[@]}" autopkgtest --timeout-test=120 "$CHANGES" -- null >"$E2E_TMP/autopkgtest.log" 2>&1 || STATUS=$?
 [[ $INSTALLED_BEFORE == "install ok installed" ]] || "${AS_ROOT[@]}" dpkg --purge glshapes >/dev/null 2>&1 || true
 RESULTS=$(sed -n '/@@@@@@@@@@@@@@@@@@@@ summary$/,/^autopkgtest \[/p' "$E2E_TMP/autopkgtest.log" | grep -v '^autopkgtest \[' || true)
 ((STATUS == 0)) || { tail -40 "$E2E_TMP/autopkgtest.log" >&2; fail "autopkgtest: status $STATUS"; }
