@@ -7,9 +7,18 @@
 
 #include "platform/backend.h"
 
-std::string ApplicationTitleFromPath(const std::string& Path) {
+namespace {
+
+// What follows a path's last slash.
+std::string FileName(const std::string& Path) {
   const std::size_t Slash = Path.find_last_of('/');
-  std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+}  // namespace
+
+std::string ApplicationTitleFromPath(const std::string& Path) {
+  std::string Name = FileName(Path);
   Name = Name.substr(0, Name.find('.'));
   for (std::size_t I = 0; I < Name.size(); ++I) {
     const unsigned char C = static_cast<unsigned char>(Name[I]);
@@ -27,8 +36,7 @@ const std::string& ApplicationTitle() {
 }
 
 std::string ProgramNameFromInvocation(const std::string& Invocation) {
-  const std::size_t Slash = Invocation.find_last_of('/');
-  const std::string Name = Slash == std::string::npos ? Invocation : Invocation.substr(Slash + 1);
+  const std::string Name = FileName(Invocation);
   return Name.empty() ? "glshapes" : Name;
 }
 

@@ -39,8 +39,9 @@ start_weston() {
   done
 }
 
-# Starts the viewer in folder $1 on weston, without X.
-launch_wayland_viewer() { launch_viewer "$1" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME"; }
+# Starts the viewer in folder $1 on weston, without X; the arguments after
+# it add to its environment.
+launch_wayland_viewer() { launch_viewer "$1" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" "${@:2}"; }
 
 # The box "W H X Y" of what differs from the desktop: the windows on it.
 # Only weston's output counts, below its panel, whose clock changes.

@@ -117,7 +117,8 @@ for TRY in 1 2 3; do
   xdotool mouseup 1
   wait_viewer_exit 10
   [[ $VIEWER_STATUS == timeout ]] || break
-  echo "close button: no exit after press $TRY at $CLOSE_X,$CLOSE_Y" >&2
+  import -window root "$E2E_TMP/close-press-$TRY.png"
+  echo "close button: no exit after press $TRY at $CLOSE_X,$CLOSE_Y ($(xdotool getmouselocation); the screen: $E2E_TMP/close-press-$TRY.png)" >&2
 done
 [[ $VIEWER_STATUS == 0 ]] || fail "close button: exit status $VIEWER_STATUS"
 pass "the close button: status 0"
@@ -126,7 +127,7 @@ pass "the close button: status 0"
 # then the plain white cube. The client's protocol log shows the app id
 # that matches the window to its desktop entry.
 WITHOUT=$(mktemp -d -p "$E2E_TMP")
-launch_viewer "$WITHOUT" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" WAYLAND_DEBUG=client
+launch_wayland_viewer "$WITHOUT" WAYLAND_DEBUG=client
 wait_wayland_window
 white_ok() {
   shoot_client "$E2E_TMP/white.png"
