@@ -86,27 +86,35 @@ wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "Escape: exit status $VIEWER_STATUS"
 pass "Escape: status 0"
 
+# Finds the window of a viewer started after another has ended: the place
+# is right once check $1 passes in it (weston may still be fading the last
+# window out as it maps this one, and the box of the two is neither).
+wait_placed() {
+  local until=$((SECONDS + 30))
+  until wait_wayland_window && "$1"; do
+    ((SECONDS < until)) || return 1
+    sleep 0.5
+  done
+}
+
 # The close button of the decorations, at the right end of the title bar.
 launch_wayland_viewer "$WITH"
-# The place is right once the cube is centred in it (weston may still be
-# fading the last window out as it maps this one).
-PLACED=$((SECONDS + 30))
-until wait_wayland_window && cube_ok; do
-  ((SECONDS < PLACED)) || fail "close button: the window's place was never clear"
-  sleep 0.5
-done
+wait_placed cube_ok || fail "close button: the window's place was never clear"
 # libdecor's title bar is 24 pixels high; its close button is the last
 # square at the right. weston may place the window with the top of its
 # title bar under the panel, which is drawn over it: then the press goes
 # to the button's lowest rows, which show. On a loaded machine a press
 # can be lost while the decorations take the pointer: it is pressed again,
-# up to three times, each time after the pointer has come onto the
-# button afresh from the desktop, so that the decorations see it enter.
+# up to three times. Each time the pointer first leaves weston's window
+# for the bare root beside it and then comes onto the button: weston takes
+# the pointer's place afresh from the X server as it enters (once, under
+# load, weston's pointer stayed on its panel through three moves made
+# inside its window), and the decorations see it enter.
 CLOSE_X=$((VX + VW - 12)) CLOSE_Y=$((VY - 12))
 ((CLOSE_Y > PANEL_HEIGHT + 1)) || CLOSE_Y=$((VY - 3))
 ((CLOSE_Y > PANEL_HEIGHT + 1)) || fail "close button: the title bar at $VX,$VY is under the panel"
 for TRY in 1 2 3; do
-  xdotool mousemove 2 700
+  xdotool mousemove 1500 1000
   sleep 0.3
   xdotool mousemove $((CLOSE_X - 4)) "$CLOSE_Y"
   sleep 0.2
@@ -127,15 +135,14 @@ pass "the close button: status 0"
 # then the plain white cube. The client's protocol log shows the app id
 # that matches the window to its desktop entry.
 WITHOUT=$(mktemp -d -p "$E2E_TMP")
-launch_wayland_viewer "$WITHOUT" WAYLAND_DEBUG=client
-wait_wayland_window
 white_ok() {
   shoot_client "$E2E_TMP/white.png"
   read -r BW BH BX BY <<<"$(face_box "$E2E_TMP/white.png")"
   crop "$E2E_TMP/white.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
   ((BW > 250 && $(white_percent "$E2E_TMP/face.png") >= 99))
 }
-wait_for 20 white_ok || fail "without a texture the face is not white"
+launch_wayland_viewer "$WITHOUT" WAYLAND_DEBUG=client
+wait_placed white_ok || fail "without a texture the face is not white, at $VX,$VY"
 grep -qx "glshapes: GL initialization failed." "$E2E_TMP/viewer.err" ||
   fail "standard error: $(grep -v '^\[' "$E2E_TMP/viewer.err")"
 APP_ID=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$E2E_TMP/viewer.err" | sed 's/.*("\(.*\)")/\1/' | sort -u)
