@@ -32,6 +32,14 @@ e2e_cleanup() {
   if [[ $status -ne 0 && -n "${DISPLAY:-}" ]]; then
     timeout 10 import -window root "$E2E_TMP/failure.png" 2>/dev/null && echo "screen at failure: $E2E_TMP/failure.png" >&2
     [[ -s $E2E_TMP/viewer.err ]] && { echo "viewer's standard error:" >&2; cat "$E2E_TMP/viewer.err" >&2; }
+    if [[ -n $VIEWER_PID ]] && has_ended "$VIEWER_PID"; then
+      local viewer_status=0
+      wait "$VIEWER_PID" 2>/dev/null || viewer_status=$?
+      echo "the viewer had ended, with status $viewer_status" >&2
+      VIEWER_PID=""
+    elif [[ -n $VIEWER_PID ]]; then
+      echo "the viewer was still running: $(ps -o stat=,pcpu=,etime= -p "$VIEWER_PID")" >&2
+    fi
   fi
   # The viewer first, while its display is still there.
   [[ -n "$VIEWER_PID" ]] && stop_process "$VIEWER_PID" viewer
@@ -250,10 +258,14 @@ open_other_window() {
 
 # Answers the modal box titled $1 with Return, and waits for it to go.
 answer_box() {
-  wait_for 20 has_window_titled "$1" || fail "no box titled $1"
-  local box
-  box=$(window_titled "$1")
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
+  # The list can come back without the box while other windows come and
+  # go: it is looked for again until it is found and activated.
+  local box="" until=$((SECONDS + 20))
+  until box=$(window_titled "$1" 2>/dev/null) && [[ -n $box ]] &&
+    { xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box" 2>/dev/null; }; do
+    ((SECONDS < until)) || fail "no box titled $1"
+    sleep 0.1
+  done
   wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the box $1 never took the focus"
   xdotool key Return
   wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"

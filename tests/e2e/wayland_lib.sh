@@ -26,7 +26,7 @@ start_weston() {
   # The desktop shell draws its panel and background a moment later: the
   # desktop is taken once two shots half a second apart agree, and it is
   # more than black.
-  xdotool mousemove 2 700
+  pointer_aside
   local until=$((SECONDS + 30))
   import -window root "$E2E_TMP/desktop.png"
   while :; do
@@ -38,6 +38,12 @@ start_weston() {
     mv "$E2E_TMP/desktop-again.png" "$E2E_TMP/desktop.png"
   done
 }
+
+# Puts the pointer on weston's panel, clear of its launchers: off the
+# windows, and within weston's window, which then takes the keys. weston
+# draws its own cursor, whose black outline would count as the viewer's
+# black anywhere but on the panel, which the window probes leave out.
+pointer_aside() { xdotool mousemove 500 3; }
 
 # Starts the viewer in folder $1 on weston, without X; the arguments after
 # it add to its environment.
@@ -75,7 +81,7 @@ client_box() {
 # Waits for the viewer's client area, at least $1 x $2, to be on screen:
 # sets VX VY VW VH.
 wait_wayland_window() {
-  xdotool mousemove 2 700  # the pointer off the windows, over the desktop
+  pointer_aside
   # weston animates a window as it maps it: the place counts once two
   # looks a moment apart agree.
   # The black can reach into the title bar above the client area, never

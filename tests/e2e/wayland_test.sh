@@ -77,7 +77,7 @@ IDLE=$(quiet_ticks 2)
 pass "another client focused: $IDLE ticks in 2 s"
 kill "$FLOWER_PID"
 xdotool mousemove $((VX + VW / 2)) $((VY + VH / 2)) click 1
-xdotool mousemove 2 700
+pointer_aside
 BUSY=$(wait_busy 50) || fail "no frames after a click gave the focus back"
 pass "clicked: $BUSY ticks/s"
 
