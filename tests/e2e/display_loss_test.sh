@@ -20,7 +20,9 @@ lose_display() {
   kill -KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
   forget_display "$LOST_DISPLAY"
-  [[ ${1:-} == term ]] && { kill -TERM "$VIEWER_PID" 2>/dev/null || true; }  # it may have ended already
+  if [[ ${1:-} == term ]] && is_running_child "$VIEWER_PID"; then  # it may have ended already
+    kill -TERM "$VIEWER_PID" 2>/dev/null || true
+  fi
   local until=$((SECONDS + 10))
   until has_ended "$VIEWER_PID"; do
     ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its display"

@@ -12,16 +12,30 @@ VIEWER_PID=""
 XVFB_PID=""
 WID=""
 
-# Ends process $1: SIGTERM, then SIGKILL if it is still there a few seconds
-# later, which is said, since a process that ignores SIGTERM is a fault.
+# True while process $1 is a child of this shell that has not ended.
+# Process ids are reused (they wrap at 32768 on some machines, and the
+# tests start thousands of processes): the id of a helper that ended long
+# ago may by now be another test's viewer or compositor.
+is_running_child() {
+  local stat state ppid
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r state ppid _ <<<"${stat##*) }"
+  [[ $ppid == "$$" && $state != Z ]]
+}
+
+# Ends process $1, a child of this shell: SIGTERM, then SIGKILL if it is
+# still there a few seconds later, which is said, since a process that
+# ignores SIGTERM is a fault. One that has ended already is left alone.
 stop_process() {
   local pid=$1 name=$2
+  is_running_child "$pid" || return 0
   kill "$pid" 2>/dev/null || return 0
   local i
   for ((i = 0; i < 50; i++)); do
     has_ended "$pid" && return 0
     sleep 0.1
   done
+  is_running_child "$pid" || return 0
   echo "clean-up: $name (pid $pid) did not end within 5 s of SIGTERM; killing it" >&2
   kill -KILL "$pid" 2>/dev/null || true
 }
