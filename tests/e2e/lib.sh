@@ -46,13 +46,13 @@ e2e_cleanup() {
   if [[ $status -ne 0 && -n "${DISPLAY:-}" ]]; then
     timeout 10 import -window root "$E2E_TMP/failure.png" 2>/dev/null && echo "screen at failure: $E2E_TMP/failure.png" >&2
     [[ -s $E2E_TMP/viewer.err ]] && { echo "viewer's standard error:" >&2; cat "$E2E_TMP/viewer.err" >&2; }
-    if [[ -n $VIEWER_PID ]] && has_ended "$VIEWER_PID"; then
-      local viewer_status=0
-      wait "$VIEWER_PID" 2>/dev/null || viewer_status=$?
-      echo "the viewer had ended, with status $viewer_status" >&2
-      VIEWER_PID=""
-    elif [[ -n $VIEWER_PID ]]; then
-      echo "the viewer was still running: $(ps -o stat=,pcpu=,etime= -p "$VIEWER_PID")" >&2
+    if [[ -n $VIEWER_PID ]]; then
+      wait_viewer_exit 0
+      if [[ $VIEWER_STATUS == timeout ]]; then
+        echo "the viewer was still running: $(ps -o stat=,pcpu=,etime= -p "$VIEWER_PID")" >&2
+      else
+        echo "the viewer had ended, with status $VIEWER_STATUS" >&2
+      fi
     fi
   fi
   # The viewer first, while its display is still there.
