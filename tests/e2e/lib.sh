@@ -274,13 +274,8 @@ open_other_window() {
 answer_box() {
   # The list can come back without the box while other windows come and
   # go: it is looked for again until it is found and activated.
-  local box="" until=$((SECONDS + 20))
-  until box=$(window_titled "$1" 2>/dev/null) && [[ -n $box ]] &&
-    { xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box" 2>/dev/null; }; do
-    ((SECONDS < until)) || fail "no box titled $1"
-    sleep 0.1
-  done
-  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the box $1 never took the focus"
+  wait_for 20 activate_box "$1" || fail "no box titled $1"
+  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "the box $1 never took the focus"
   xdotool key Return
   wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"
 }
@@ -303,6 +298,12 @@ wait_picture_change() {
     sleep 0.1
   done
   echo "$file"
+}
+
+# Activates the window titled $1, if it is there; sets BOX to its id.
+activate_box() {
+  BOX=$(window_titled "$1") && [[ -n $BOX ]] &&
+    { xdotool windowactivate --sync "$BOX" || wmctrl -i -a "$BOX"; }
 }
 
 has_window_titled() { [[ -n $(window_titled "$1") ]]; }
