@@ -50,6 +50,7 @@ struct ClientSize {
   int Width = 0;
   int Height = 0;
 };
+// The client area in pixels, as GL's viewport counts them.
 ClientSize NativeClientSize(const NativeWindow* Window);
 
 // Events.
@@ -59,7 +60,7 @@ struct LayerEvent {
     Other,         // for no form: nothing to do but wake up
     Quit,          // the application is asked to end
     KeyDown,       // Key and Shift; auto-repeats come as key-downs too
-    Resized,       // the client area is now Size
+    Resized,       // the client area is now Size, in pixels
     Paint,         // the window needs painting
     FocusGained,
     FocusLost,

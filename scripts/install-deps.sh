@@ -20,7 +20,7 @@ RUN=(
 TEST=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
-  weston
+  weston sway wtype grim
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
 )

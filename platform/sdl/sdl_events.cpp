@@ -9,6 +9,7 @@ LayerEvent Translate(const SDL_Event& Event) {
   using Kind = LayerEvent::Kind;
   LayerEvent Out;
   if (Event.type == SDL_QUIT) {
+    EndIfWaylandDisplayLost();
     Out.What = Kind::Quit;
     return Out;
   }
@@ -30,7 +31,8 @@ LayerEvent Translate(const SDL_Event& Event) {
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Out.What = Kind::Resized;
-      Out.Size = {Event.window.data1, Event.window.data2};
+      // The event tells points; the client area is counted in pixels.
+      Out.Size = NativeClientSize(Native);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       Out.What = Kind::Paint;

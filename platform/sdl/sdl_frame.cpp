@@ -15,13 +15,14 @@ constexpr int ClassicBorder = 4, ClassicCaption = 19;
 
 }  // namespace
 
-void SizeForClassicFrame(NativeWindow& Native) {
+bool TellsNoFrame() {
   const char* Driver = SDL_GetCurrentVideoDriver();
-  if (Driver == nullptr || std::strcmp(Driver, "wayland") != 0 || Native.FrameFitted) return;
-  const FormProperties& P = Native.Properties;
-  SDL_SetWindowSize(Native.Window, std::max(P.Width - 2 * ClassicBorder, 1),
-                    std::max(P.Height - 2 * ClassicBorder - ClassicCaption, 1));
-  Native.FrameFitted = true;  // and the compositor places it
+  return Driver != nullptr && std::strcmp(Driver, "wayland") == 0;
+}
+
+ClientSize SizeAtCreation(const FormProperties& P) {
+  if (!TellsNoFrame()) return {P.Width, P.Height};
+  return {std::max(P.Width - 2 * ClassicBorder, 1), std::max(P.Height - 2 * ClassicBorder - ClassicCaption, 1)};
 }
 
 void FitFrame(NativeWindow& Native) {

@@ -4,6 +4,9 @@
 // window with the requested attributes.
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/gl_binding.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -16,7 +19,24 @@ T Failed(T Result, const std::string& Why) {
   return Result;
 }
 
-std::string SDLSaid(const char* Step) { return std::string(Step) + ": " + SDL_GetError(); }
+std::string SDLSaid(const char* Step) {
+  const std::string Shortage = DescriptorShortage();
+  return std::string(Step) + ": " + SDL_GetError() + (Shortage.empty() ? "" : " (" + Shortage + ")");
+}
+
+// Frames are paced by the display, as GL drivers do by default on the
+// design's own platform: adaptive where the driver offers it (a late frame
+// is shown at once), else one a refresh. SDL's Wayland binding would
+// otherwise present as fast as it can draw. vblank_mode=0, Mesa's own
+// switch, asks for no pacing at all, for measuring.
+void PaceByTheDisplay() {
+  const char* Mode = std::getenv("vblank_mode");
+  if (Mode != nullptr && std::strcmp(Mode, "0") == 0) {
+    SDL_GL_SetSwapInterval(0);
+    return;
+  }
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
 
 }  // namespace
 
@@ -74,12 +94,22 @@ bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
   if (DC == nullptr || DC->PixelFormat == 0) return Failed(false, "the window has no pixel format");
   if (SDL_GL_MakeCurrent(DC->Window->Window, Context->Context) != 0)
     return Failed(false, SDLSaid("cannot make the context current"));
+  if (!Context->Paced) {
+    PaceByTheDisplay();
+    Context->Paced = true;
+  }
   if (!DC->SizeLimited) {
     // A window larger than GL's viewport can cover would show stale or no
-    // pixels beyond it; the window is not let grow past it.
+    // pixels beyond it; the window is not let grow past it. The limit is in
+    // points, of which a high-density output has several pixels each way.
+    SDL_Window* Window = DC->Window->Window;
     GLint Largest[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Largest);
-    if (Largest[0] > 0 && Largest[1] > 0) SDL_SetWindowMaximumSize(DC->Window->Window, Largest[0], Largest[1]);
+    int Points = 0, Pixels = 0;
+    SDL_GetWindowSize(Window, &Points, nullptr);
+    SDL_GetWindowSizeInPixels(Window, &Pixels, nullptr);
+    const int Density = Points > 0 && Pixels > Points ? (Pixels + Points - 1) / Points : 1;
+    if (Largest[0] > 0 && Largest[1] > 0) SDL_SetWindowMaximumSize(Window, Largest[0] / Density, Largest[1] / Density);
     DC->SizeLimited = true;
   }
   return true;

@@ -27,13 +27,14 @@ struct NativeWindow {
   FormProperties Properties;
   DeviceContext DC;
   bool Shown = false;
-  bool FrameFitted = false;  // fitted, or given up: never again
+  bool FrameFitted = false;  // fitted, given up, or none to fit: never again
   int ShownWidth = 0;        // the client size when first shown
   int ShownHeight = 0;
 };
 
 struct GLContextObject {
   SDL_GLContext Context = nullptr;
+  bool Paced = false;  // its swap interval is set
 };
 
 // Makes the window again with new creation flags, same place, size and
@@ -47,9 +48,14 @@ NativeWindow* NativeWindowOfID(Uint32 WindowID);
 // the program's GL state is left as it was.
 void PresentErased(NativeWindow& Native);
 
-// On Wayland, where no frame is told, gives the window the client size that
-// the stored outer size leaves under a classic frame; call before showing.
-void SizeForClassicFrame(NativeWindow& Native);
+// True where the window system tells no frame (Wayland): the window is
+// made at the client size that the stored outer size leaves under a
+// classic frame, and the compositor places it.
+bool TellsNoFrame();
+// The size to make a window at: the stored outer size, which the frame is
+// fitted to once the window manager tells it, or where no frame is told,
+// the client size that it leaves.
+ClientSize SizeAtCreation(const FormProperties& Properties);
 // Once the window manager has told the frame, fits the outer frame to the
 // stored geometry; does nothing after that, nor once the window has been
 // resized by someone else before the frame was known.
@@ -62,11 +68,31 @@ TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
 // Standard streams that are closed get /dev/null in their place.
 void GuardStandardStreams();
+// What is wrong when the process may open too few files for the viewer to
+// start; empty when nothing is.
+std::string DescriptorShortage();
 
-// Why the Wayland compositor that WAYLAND_DISPLAY names cannot be used;
-// none when it can. It must offer a seat (the keyboard comes through one):
-// SDL 2.26 dies in its video start-up on a compositor without one.
+// Why SDL's X11 driver failed to start, as "x11 on display NAME: why",
+// with the system's reason where there is one.
+std::string X11Refusal();
+
+// The Wayland display SDL would connect to: WAYLAND_DISPLAY's name, its
+// default, or the connection handed over in WAYLAND_SOCKET.
+std::string WaylandDisplayName();
+// Why that compositor cannot be used; none when it can. SDL 2.26 dies on a
+// compositor without a seat, without an xdg_wm_base shell, or whose seat
+// has a keyboard that sends no keymap. A connection handed over in
+// WAYLAND_SOCKET is SDL's to take, unlooked at.
 std::optional<std::string> WaylandRefusal();
+
+// Readies the line said when the Wayland connection breaks; call before
+// SDL connects.
+void PrepareWaylandWatch(const std::string& ProgramName);
+// Watches the connection SDL's window is on, when it is Wayland's.
+void WatchWaylandDisplay(SDL_Window* Window);
+// Ends the process with status 1 and the line when the watched connection
+// has failed; call on a quit request.
+void EndIfWaylandDisplayLost();
 
 // From now on a broken connection to the X server ends the process at once
 // with status 1, after one line on standard error that names the display.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The process on Linux: its standard streams, its free heap memory, its
-// executable's path and the name it was started by.
+// The process on Linux: its standard streams, its limits, its free heap
+// memory, its executable's path and the name it was started by.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,17 @@ void GuardStandardStreams() {
       close(Null);
     }
   }
+}
+
+// The viewer opens the display's connection, GL's drivers and the texture:
+// six descriptors in all, with the standard streams. Under a lower limit
+// SDL and GL fail with reasons of their own that hide the cause.
+std::string DescriptorShortage() {
+  constexpr rlim_t Needed = 6;
+  rlimit Limit{};
+  if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur >= Needed) return {};
+  return "too few files may be open: ulimit -n is " + std::to_string(Limit.rlim_cur) + ", and the viewer needs " +
+         std::to_string(Needed);
 }
 
 void ReleaseFreeMemory() {

@@ -3,9 +3,10 @@
 // first display driver that opens.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
@@ -39,50 +40,70 @@ void SayHeadlessOnce(const char* Driver) {
                      std::to_string(getpid()));
 }
 
+// SDL_VIDEODRIVER as SDL reads it: a list of names separated by commas,
+// tried in turn, each matched to a driver whatever its case. An empty
+// list means none was asked for.
+std::vector<std::string> RequestedDrivers() {
+  std::vector<std::string> Names;
+  const char* Value = std::getenv("SDL_VIDEODRIVER");
+  if (Value == nullptr) return Names;
+  const std::string List = Value;
+  std::size_t From = 0;
+  while (From <= List.size()) {
+    const std::size_t Comma = std::min(List.find(',', From), List.size());
+    std::string Name = List.substr(From, Comma - From);
+    for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I)
+      if (SDL_strcasecmp(Name.c_str(), SDL_GetVideoDriver(I)) == 0) Name = SDL_GetVideoDriver(I);
+    if (!Name.empty()) Names.push_back(Name);
+    From = Comma + 1;
+  }
+  return Names;
+}
+
+bool IsKnownDriver(const std::string& Name) {
+  for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I)
+    if (Name == SDL_GetVideoDriver(I)) return true;
+  return false;
+}
+
 // SDL would fall back to its invisible offscreen driver on its own; a viewer
-// nobody can see would then wait for the focus for ever. A driver asked for
-// explicitly (SDL_VIDEODRIVER) is taken as it is.
+// nobody can see would then wait for the focus for ever. Drivers asked for
+// explicitly (SDL_VIDEODRIVER) are taken as they are, in their order. Each
+// driver tried that fails is told with the display it tried and why.
 WindowSystemStart StartVideo() {
   WindowSystemStart Start;
-  const char* Requested = std::getenv("SDL_VIDEODRIVER");
-  if (Requested != nullptr && *Requested != '\0') {
-    if (std::strcmp(Requested, "wayland") == 0) {
-      if (const std::optional<std::string> Why = WaylandRefusal()) {
-        Start.Tried = "wayland: " + *Why;
-        return Start;
-      }
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      const char* Driver = SDL_GetCurrentVideoDriver();
-      if (Driver != nullptr && IsHeadlessDriver(Driver)) SayHeadlessOnce(Driver);
-      Start.Started = true;
-      return Start;
-    }
-    Start.Tried = std::string(Requested) + ": " + SDL_GetError();
-    return Start;
-  }
+  std::vector<std::string> Drivers = RequestedDrivers();
+  const bool Asked = !Drivers.empty();
+  if (!Asked)
+    for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I)
+      if (!IsHeadlessDriver(SDL_GetVideoDriver(I))) Drivers.emplace_back(SDL_GetVideoDriver(I));
   std::string& Tried = Start.Tried;
-  for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I) {
-    const std::string Name = SDL_GetVideoDriver(I);
-    if (IsHeadlessDriver(Name)) continue;
+  for (const std::string& Name : Drivers) {
     if (!Tried.empty()) Tried += "; ";
+    if (!IsKnownDriver(Name)) {
+      Tried += Name + ": no such video driver";
+      continue;
+    }
     if (Name == "wayland") {
-      if (std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      // SDL's own choice goes to Wayland only where a compositor is named.
+      if (!Asked && std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("WAYLAND_SOCKET") == nullptr) {
         Tried += "wayland: WAYLAND_DISPLAY is not set";
         continue;
       }
       if (const std::optional<std::string> Why = WaylandRefusal()) {
-        Tried += "wayland: " + *Why;
+        Tried += "wayland on " + WaylandDisplayName() + ": " + *Why;
         continue;
       }
     }
-    // Over SDL_VIDEODRIVER set empty, which SDL would read as "try them all".
+    // Over the list, and over SDL_VIDEODRIVER set empty, which SDL would
+    // read as "try them all".
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Name.c_str(), SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (Asked && IsHeadlessDriver(Name)) SayHeadlessOnce(Name.c_str());
       Start.Started = true;
       return Start;
     }
-    Tried += Name + ": " + SDL_GetError();
+    Tried += Name == "x11" ? X11Refusal() : Name + ": " + SDL_GetError();
   }
   return Start;
 }
@@ -92,6 +113,7 @@ WindowSystemStart StartVideo() {
 WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();
   WatchDisplayConnection(ProgramName);
+  PrepareWaylandWatch(ProgramName);
   NameWindowsForTheirLauncher();
   const WindowSystemStart Start = StartVideo();
   if (!Start.Started) SDL_Quit();

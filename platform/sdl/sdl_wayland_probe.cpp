@@ -1,36 +1,116 @@
 // SPDX-License-Identifier: MIT
-// A look at the Wayland compositor before SDL opens it: SDL 2.26 crashes in
+// A look at the Wayland compositor before SDL opens it. SDL 2.26 crashes in
 // its video start-up on a compositor that offers no seat (weston's headless
-// back end, say), so the viewer asks first.
+// back end), or no xdg_wm_base shell (weston's fullscreen shell, where
+// libdecor dies), and in its first events when the seat's keyboard sends
+// no keymap (a seat whose keyboard has gone: SDL's key state is never
+// made, and the keyboard's modifiers are applied to it all the same). The
+// viewer asks first, on a connection of its own.
+#include <unistd.h>
 #include <wayland-client.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
-void Announced(void* Data, wl_registry*, uint32_t, const char* Interface, uint32_t) {
-  if (std::strcmp(Interface, "wl_seat") == 0) *static_cast<bool*>(Data) = true;
+struct Seat {
+  wl_seat* Proxy = nullptr;
+  wl_keyboard* Keyboard = nullptr;
+  std::uint32_t Capabilities = 0;
+  bool KeymapTold = false;
+  bool KeymapUsable = false;
+};
+
+struct Compositor {
+  std::vector<Seat*> Seats;
+  bool Shell = false;
+  wl_registry* Registry = nullptr;
+};
+
+void SeatCapabilities(void* Data, wl_seat*, std::uint32_t Capabilities) {
+  static_cast<Seat*>(Data)->Capabilities = Capabilities;
 }
+void SeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener SeatListener = {SeatCapabilities, SeatName};
 
-void Withdrawn(void*, wl_registry*, uint32_t) {}
+void Keymap(void* Data, wl_keyboard*, std::uint32_t Format, std::int32_t Fd, std::uint32_t) {
+  auto* S = static_cast<Seat*>(Data);
+  S->KeymapTold = true;
+  S->KeymapUsable = Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1;
+  close(Fd);
+}
+void Enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+void Leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void Modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+const wl_keyboard_listener KeyboardListener = {Keymap, Enter, Leave, Key, Modifiers, RepeatInfo};
 
-const wl_registry_listener Listener = {Announced, Withdrawn};
+void Announced(void* Data, wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t) {
+  auto* C = static_cast<Compositor*>(Data);
+  if (std::strcmp(Interface, "xdg_wm_base") == 0) C->Shell = true;
+  if (std::strcmp(Interface, "wl_seat") != 0) return;
+  auto* S = new Seat;
+  S->Proxy = static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, 1));
+  wl_seat_add_listener(S->Proxy, &SeatListener, S);
+  C->Seats.push_back(S);
+}
+void Withdrawn(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener RegistryListener = {Announced, Withdrawn};
+
+std::string Reason(int Error) { return Error != 0 ? std::string(": ") + std::strerror(Error) : std::string(); }
+
+std::optional<std::string> Examine(wl_display* Display, Compositor& C) {
+  C.Registry = wl_display_get_registry(Display);
+  wl_registry_add_listener(C.Registry, &RegistryListener, &C);
+  // The globals, then each seat's capabilities, then each keyboard's keymap.
+  if (wl_display_roundtrip(Display) < 0 || wl_display_roundtrip(Display) < 0)
+    return "the compositor did not answer" + Reason(wl_display_get_error(Display));
+  if (C.Seats.empty()) return std::string("the compositor offers no seat, so no keyboard");
+  if (!C.Shell) return std::string("the compositor offers no xdg_wm_base shell, so no window");
+  for (Seat* S : C.Seats) {
+    if ((S->Capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0) continue;
+    S->Keyboard = wl_seat_get_keyboard(S->Proxy);
+    wl_keyboard_add_listener(S->Keyboard, &KeyboardListener, S);
+  }
+  if (wl_display_roundtrip(Display) < 0) return "the compositor did not answer" + Reason(wl_display_get_error(Display));
+  for (const Seat* S : C.Seats)
+    if (S->Keyboard != nullptr && !S->KeymapUsable)
+      return std::string(S->KeymapTold ? "the seat's keyboard sends a keymap of an unknown format"
+                                       : "the seat's keyboard sends no keymap");
+  return std::nullopt;
+}
 
 }  // namespace
 
+std::string WaylandDisplayName() {
+  if (const char* Handed = std::getenv("WAYLAND_SOCKET")) return std::string("WAYLAND_SOCKET=") + Handed;
+  const char* Name = std::getenv("WAYLAND_DISPLAY");
+  return Name != nullptr && *Name != '\0' ? Name : "wayland-0";
+}
+
 std::optional<std::string> WaylandRefusal() {
+  // A connection handed over cannot be looked at first: the compositor
+  // keeps what a look creates on it (the registry, the seats), and SDL's
+  // own requests then clash with those objects' ids, a protocol error.
+  if (std::getenv("WAYLAND_SOCKET") != nullptr) return std::nullopt;
+  errno = 0;
   wl_display* Display = wl_display_connect(nullptr);
-  if (Display == nullptr) return "cannot connect to the compositor";
-  bool Seat = false;
-  wl_registry* Registry = wl_display_get_registry(Display);
-  wl_registry_add_listener(Registry, &Listener, &Seat);
-  const bool Answered = wl_display_roundtrip(Display) >= 0;
-  wl_registry_destroy(Registry);
+  if (Display == nullptr) return "cannot connect to the compositor" + Reason(errno);
+  Compositor C;
+  std::optional<std::string> Why = Examine(Display, C);
+  for (Seat* S : C.Seats) {
+    if (S->Keyboard != nullptr) wl_keyboard_destroy(S->Keyboard);
+    wl_seat_destroy(S->Proxy);
+    delete S;
+  }
+  if (C.Registry != nullptr) wl_registry_destroy(C.Registry);
   wl_display_disconnect(Display);
-  if (!Answered) return "the compositor did not answer";
-  if (!Seat) return "the compositor offers no seat, so no keyboard";
-  return std::nullopt;
+  return Why;
 }

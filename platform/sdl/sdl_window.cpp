@@ -21,15 +21,22 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
   Native->Form = Form;
   Native->Properties = Properties;
   Native->DC.Window = Native;
-  Native->Flags = SDL_WINDOW_HIDDEN | (Properties.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
-  Native->Window = MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Properties.Width,
-                              Properties.Height, Native->Flags);
+  // On a high-density output the GL surface has the output's pixels, not
+  // the window's size in points doubled by the compositor.
+  Native->Flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (Properties.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
+  // Where no frame is told, the window is made at its client size: the
+  // erase presented as it shows is a picture of that size.
+  const ClientSize Size = SizeAtCreation(Properties);
+  Native->FrameFitted = TellsNoFrame();
+  Native->Window =
+      MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Size.Width, Size.Height, Native->Flags);
   if (Native->Window == nullptr) {
     const std::string Why = SDL_GetError();
     delete Native;
     throw std::runtime_error("cannot create a window: " + Why);
   }
   SDL_SetWindowData(Native->Window, NativeDataKey, Native);
+  WatchWaylandDisplay(Native->Window);
   return Native;
 }
 
@@ -40,7 +47,6 @@ void DestroyNativeWindow(NativeWindow* Native) {
 }
 
 void ShowNativeWindow(NativeWindow* Native) {
-  SizeForClassicFrame(*Native);
   SDL_ShowWindow(Native->Window);
   Native->Shown = true;
   PresentErased(*Native);
@@ -53,9 +59,11 @@ void HideNativeWindow(NativeWindow* Native) {
   Native->Shown = false;
 }
 
+// In the drawable's pixels, which GL's viewport counts: on a high-density
+// output, more than the window's size in points.
 ClientSize NativeClientSize(const NativeWindow* Native) {
   ClientSize Size;
-  SDL_GetWindowSize(Native->Window, &Size.Width, &Size.Height);
+  SDL_GetWindowSizeInPixels(Native->Window, &Size.Width, &Size.Height);
   return Size;
 }
 

@@ -5,7 +5,7 @@
 # window found on screenshots of the Xvfb root.
 
 # Starts weston on a fresh Xvfb; sets WAYLAND_SOCKET_NAME. $@ adds weston
-# arguments (--scale=2, --backend=headless-backend.so).
+# arguments (--scale=2, --backend=headless-backend.so, --shell=...).
 start_weston() {
   NO_WM=1 XVFB_ARGS="-screen 0 2200x1700x24" start_x
   export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
@@ -22,7 +22,8 @@ start_weston() {
   WESTON_PID=$!
   E2E_PIDS+=($WESTON_PID)
   wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
-  [[ -z $backend ]] && return 0  # another back end: nothing on the Xvfb
+  # Another back end draws nothing on the Xvfb, another shell no desktop.
+  [[ -z $backend || " $* " == *" --shell="* ]] && return 0
   # The desktop shell draws its panel and background a moment later: the
   # desktop is taken once two shots half a second apart agree, and it is
   # more than black.
