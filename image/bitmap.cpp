@@ -428,15 +428,33 @@ void Decoder::DecodeCodedBlock(std::uint64_t Columns, std::uint64_t Rows, std::u
   });
 }
 
+// What a path that is not a regular file is instead; opening a socket says
+// only "No such device or address".
+std::string NotAFile(const std::string& Path, mode_t Mode) {
+  const char* Kind = S_ISDIR(Mode)    ? "a directory"
+                     : S_ISFIFO(Mode) ? "a named pipe"
+                     : S_ISSOCK(Mode) ? "a socket"
+                     : S_ISCHR(Mode)  ? "a character device"
+                     : S_ISBLK(Mode)  ? "a block device"
+                                      : nullptr;
+  return Path + ": not a regular file" + (Kind != nullptr ? std::string(", but ") + Kind : std::string());
+}
+
 }  // namespace
 
 void BmpImage::LoadFromFile(const std::string& Path, int BlockSize) {
   // Non-blocking, so that a named pipe in the file's place cannot hang us.
   const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) Fail(Path + ": " + std::strerror(errno));
+  if (Fd < 0) {
+    const int Error = errno;
+    struct stat Info {};
+    if (Error == ENXIO && stat(Path.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) Fail(NotAFile(Path, Info.st_mode));
+    Fail(Path + ": " + std::strerror(Error));
+  }
   const FileCloser Closer(Fd);
   struct stat Info {};
-  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) Fail(Path + ": not a regular file");
+  if (fstat(Fd, &Info) != 0) Fail(Path + ": " + std::strerror(errno));
+  if (!S_ISREG(Info.st_mode)) Fail(NotAFile(Path, Info.st_mode));
   // Files under /proc and /sys report no size but hold bytes: such a file
   // is read for what it really holds, up to a limit.
   std::vector<std::uint8_t> Unsized;

@@ -2,11 +2,14 @@
 // The bitmap reader: every layout decodes to the same colours, the edges of
 // the image, empty and missing files, and hostile headers.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -298,18 +301,34 @@ TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   EXPECT_EQ(Bitmap.PixelColor(255, 255), BmpImage::OutsideColor);
 }
 
-TEST_F(BitmapFile, MissingDirectoryAndPipeAllFailWithoutWaiting) {
-  const std::string Pipe = Dir + "/pipe.bmp";
+TEST_F(BitmapFile, WhatIsNotAFileFailsWithoutWaitingAndSaysWhatItIs) {
+  const std::string Pipe = Dir + "/pipe.bmp", Socket = Dir + "/socket.bmp";
   ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
-  for (const std::string& Path : {Dir + "/missing.bmp", Dir, Pipe}) {
+  const int Listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(Listening, 0);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Socket.c_str());
+  ASSERT_EQ(bind(Listening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+  const struct {
+    std::string Path, Says;
+  } Cases[] = {
+      {Dir + "/missing.bmp", "No such file or directory"},
+      {Dir, "not a regular file, but a directory"},
+      {Pipe, "not a regular file, but a named pipe"},
+      {Socket, "not a regular file, but a socket"},
+      {"/dev/null", "not a regular file, but a character device"},
+  };
+  for (const auto& Case : Cases) {
     BmpImage Bitmap;
     try {
-      Bitmap.LoadFromFile(Path, Block);
-      ADD_FAILURE() << Path << " loaded";
+      Bitmap.LoadFromFile(Case.Path, Block);
+      ADD_FAILURE() << Case.Path << " loaded";
     } catch (const BitmapError& E) {
-      EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+      EXPECT_EQ(std::string(E.what()), Case.Path + ": " + Case.Says);
     }
   }
+  close(Listening);
 }
 
 TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {

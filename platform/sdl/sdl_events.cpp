@@ -13,12 +13,16 @@ LayerEvent Translate(const SDL_Event& Event) {
     Out.What = Kind::Quit;
     return Out;
   }
+  if (Event.type == SDL_SYSWMEVENT) {
+    EndIfX11WindowDestroyed(Event.syswm.msg);
+    return Out;
+  }
   if (Event.type == SDL_KEYDOWN) {
     NativeWindow* Native = NativeWindowOfID(Event.key.windowID);
     if (Native == nullptr) return Out;
     Out.What = Kind::KeyDown;
     Out.Form = Native->Form;
-    Out.Key = VirtualKeyFromSDL(Event.key.keysym.sym);
+    Out.Key = VirtualKeyFromSDL(Event.key.keysym.sym, Event.key.keysym.mod);
     Out.Shift = ShiftStateFromSDL(Event.key.keysym.mod);
     return Out;
   }

@@ -30,6 +30,7 @@ struct NativeWindow {
   bool FrameFitted = false;  // fitted, given up, or none to fit: never again
   int ShownWidth = 0;        // the client size when first shown
   int ShownHeight = 0;
+  unsigned long SystemWindow = 0;  // the X11 window; 0 elsewhere
 };
 
 struct GLContextObject {
@@ -61,8 +62,9 @@ ClientSize SizeAtCreation(const FormProperties& Properties);
 // resized by someone else before the frame was known.
 void FitFrame(NativeWindow& Native);
 
-// The virtual-key code of an SDL key code; 0 for a key that has none.
-std::uint16_t VirtualKeyFromSDL(std::int32_t SDLKeyCode);
+// The virtual-key code of an SDL key code, with the modifiers it came with
+// (NumLock decides the keypad's); 0 for a key that has none.
+std::uint16_t VirtualKeyFromSDL(std::int32_t SDLKeyCode, std::uint16_t SDLModifiers);
 // The modifier set of an SDL modifier state.
 TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
@@ -71,6 +73,13 @@ void GuardStandardStreams();
 // What is wrong when the process may open too few files for the viewer to
 // start; empty when nothing is.
 std::string DescriptorShortage();
+
+// Watches for the window's destruction by another X11 client, which ends
+// the process with status 1 and a line; again after the window is made
+// anew; forgotten as the viewer destroys it. Nothing elsewhere than X11.
+void WatchX11Window(NativeWindow& Native);
+void ForgetX11Window(NativeWindow& Native);
+void EndIfX11WindowDestroyed(const SDL_SysWMmsg* Message);
 
 // Why SDL's X11 driver failed to start, as "x11 on display NAME: why",
 // with the system's reason where there is one.

@@ -37,10 +37,12 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
   }
   SDL_SetWindowData(Native->Window, NativeDataKey, Native);
   WatchWaylandDisplay(Native->Window);
+  WatchX11Window(*Native);
   return Native;
 }
 
 void DestroyNativeWindow(NativeWindow* Native) {
+  ForgetX11Window(*Native);
   SDL_DestroyWindow(Native->Window);
   if (Native->DC.HoldsGLLibrary) SDL_GL_UnloadLibrary();
   delete Native;
@@ -77,6 +79,7 @@ bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags) {
   Native.Window = Replacement;
   Native.Flags = Flags;
   SDL_SetWindowData(Replacement, NativeDataKey, &Native);
+  WatchX11Window(Native);
   return true;
 }
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # What a hostile machine does to the viewer: a 2 GB texture file, closed
 # standard streams, a display without OpenGL, a driver that shows nothing,
-# a texture that is a /proc file, a window manager that comes late, and a
-# window asked to be larger than GL can draw.
+# a texture that is a /proc file, a window manager that comes late, a
+# window asked to be larger than GL can draw, a window destroyed by another
+# client, and displays that cannot be opened.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -54,6 +55,45 @@ stop_process "$VIEWER_PID" viewer
 wait "$VIEWER_PID" 2>/dev/null || true
 VIEWER_PID=""
 pass "/proc file as texture: the notice"
+
+# Another client destroys the viewer's window (XDestroyWindow), while it
+# draws and while it waits inactive: the window is lost, which ends the
+# viewer with status 1 and a line, rather than leave it running with no
+# window to close.
+for STATE in drawing inactive; do
+  start_viewer "$WITH"
+  if [[ $STATE == drawing ]]; then
+    keys Right
+    wait_busy 5 >/dev/null || fail "window destroyed ($STATE): no frames before"
+  else
+    open_other_window
+    xdotool windowactivate --sync "$OTHER"
+    quiet_ticks 0.2 >/dev/null
+  fi
+  xdotool windowclose "$WID"
+  wait_viewer_exit 5
+  [[ $VIEWER_STATUS == 1 ]] || fail "window destroyed ($STATE): status $VIEWER_STATUS"
+  [[ $(cat "$E2E_TMP/viewer.err") == "glshapes: the window was destroyed by another program" ]] ||
+    fail "window destroyed ($STATE): standard error said: $(cat "$E2E_TMP/viewer.err")"
+  pass "window destroyed by another client ($STATE): status 1, $(cat "$E2E_TMP/viewer.err")"
+done
+
+# Displays that cannot be opened: the line names the display tried and
+# the system's reason. (Out of descriptors, SDL's own attempt fails either
+# connecting or just after.)
+while IFS='|' read -r NAME LIMIT SAYS; do
+  set +e
+  ERR=$(ulimit -n "$LIMIT" && cd "$WITH" && env -u WAYLAND_DISPLAY DISPLAY="$NAME" timeout 20 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" 2>&1 >/dev/null)
+  STATUS=$?
+  set -e
+  [[ $STATUS == 1 && $ERR == "glshapes: cannot open a display (tried "$SAYS";"* ]] ||
+    fail "DISPLAY=$NAME, ulimit -n $LIMIT: status $STATUS, $ERR"
+  pass "DISPLAY=$NAME, ulimit -n $LIMIT: status 1, $ERR"
+done <<EOF_CASES
+foo|1024|x11 on display foo: not a display name (one looks like :0 or host:0)
+:99999|1024|x11 on display :99999: cannot connect (Connection refused)
+$DISPLAY|4|x11 on display $DISPLAY: *too few files may be open: ulimit -n is 4, and the viewer needs 6)
+EOF_CASES
 
 # A window asked to be larger than GL can draw stays within GL's limit,
 # which the window tells the window manager. (Asked while another window

@@ -86,6 +86,28 @@ keys Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
 wait_picture width_near "ten Page Up did not bring it back to $START_W px" "$START_W" >/dev/null
 pass "Page Up/Down: $START_W px, nearer $NEAR_W px, farther $FAR_W px"
 
+# The keypad with NumLock off (the X server's start): its arrows and Page
+# Up/Down act as the grey keys do. With NumLock on the same keys are digits,
+# which do nothing.
+keys KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior KP_Prior
+wait_picture wider_than "ten keypad Page Up did not bring the cube nearer" $((START_W + 30)) >/dev/null
+keys KP_Next KP_Next KP_Next KP_Next KP_Next KP_Next KP_Next KP_Next KP_Next KP_Next
+wait_picture width_near "ten keypad Page Down did not move it back to $START_W px (it is $(face_width "$(snap)") px)" "$START_W" >/dev/null
+for PAIR in "KP_Right KP_Left" "KP_Up KP_Down"; do
+  read -r START STOP <<<"$PAIR"
+  BEFORE=$(snap)
+  keys "$START"
+  wait_picture_change "$BEFORE" "$START did not start a turn" >/dev/null
+  keys "$STOP"
+  wait_picture stands_still "$STOP did not stop the turn" 0.3 >/dev/null
+done
+keys Num_Lock
+BEFORE=$(wait_picture stands_still "the cube does not stand still" 0.3)
+keys KP_Prior KP_Prior KP_Prior KP_Right KP_Up
+stands_still "$BEFORE" 1 || fail "with NumLock on the keypad's 9, 6 and 8 acted"
+keys Num_Lock
+pass "the keypad: with NumLock off its arrows and Page Up/Down act, with it on they do nothing"
+
 # An arrow starts a turn; the opposite one stops it.
 for PAIR in "Right Left" "Up Down"; do
   read -r START STOP <<<"$PAIR"
