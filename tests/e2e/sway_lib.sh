@@ -34,29 +34,34 @@ start_sway() {
 
 # Puts a virtual keyboard on sway's seat, which has none: without one no
 # client gets the keyboard focus. The seat's keyboard is the one that last
-# typed, and while it stays it holds its keymap; KEYBOARD_PID keeps it.
+# typed, and a wtype that ends takes its keyboard with it: the seat is then
+# left with no keyboard that has a keymap, and a viewer started then is
+# refused. Each new keyboard types a key and then stays; the keyboards
+# stay too, so that the seat never loses its keyboard (a client makes its
+# keyboard anew each time the seat does, and a key typed meanwhile is
+# lost).
 add_keyboard() {
   WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME wtype -k F24 -s 100000000 &
   KEYBOARD_PID=$!
   E2E_PIDS+=($KEYBOARD_PID)
-  wait_for 10 sh -c 'swaymsg -t get_inputs | grep -q "\"type\": \"keyboard\""' || fail "no keyboard came onto sway's seat"
+  # It has typed once it sleeps (clock_nanosleep, or nanosleep).
+  wait_for 10 sh -c 'read -r n _ <"/proc/$0/syscall" && { [ "$n" = 230 ] || [ "$n" = 35 ]; }' "$KEYBOARD_PID" ||
+    fail "the virtual keyboard did not come onto sway's seat"
 }
 
-# Types the keys $@ (wtype's names) into the focused window. A wtype that
-# ends takes its keyboard off the seat, which is then left with none that
-# has a keymap (a viewer started then is refused): the keys come from a
-# new keyboard that stays, in place of the last.
+# Types the keys $@ (wtype's names) into the focused window.
 sway_keys() {
-  local args=() key old=${KEYBOARD_PID:-}
+  local args=() key
   for key in "$@"; do args+=(-k "$key"); done
-  WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME wtype "${args[@]}" -s 100000000 &
-  KEYBOARD_PID=$!
-  E2E_PIDS+=($KEYBOARD_PID)
-  [[ -n $old ]] && stop_process "$old" "the last keyboard"
-  return 0
+  WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME wtype "${args[@]}"
 }
 
-launch_sway_viewer() { launch_viewer "$1" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" "${@:2}"; }
+# Starts the viewer in folder $1 on sway, with a keyboard on the seat that
+# has its keymap; the arguments after it add to its environment.
+launch_sway_viewer() {
+  add_keyboard
+  launch_viewer "$1" -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" "${@:2}"
+}
 
 # The viewer's window as sway lays it out: "W H X Y", in the output's
 # logical pixels; nothing while it has no window.

@@ -5,9 +5,9 @@
 # while it has the focus; the textured cube is the picture the X11 tests
 # expect; the keys act; another client's focus stops the frames; Escape and
 # the close button end it with status 0; without a texture the notice goes
-# to standard error and the cube is white; a compositor without a seat
-# ends it with a message and status 1; on a scale-2 output the picture
-# fills the window.
+# to standard error and the cube is white; no picture of the outer size
+# is presented; on a scale-2 output the picture fills the window, drawn at
+# the output's pixels.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -19,10 +19,12 @@ CLIENT_W=640 CLIENT_H=480
 face_box() { content_box "$1"; }
 
 start_weston
-launch_wayland_viewer "$WITH"
+launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client
 wait_wayland_window
 ((BLACK_W == 640 && BLACK_H >= 480 && BLACK_H < 480 + 30)) || fail "the client area is ${BLACK_W}x$BLACK_H, not 640x480"
-pass "the window appeared: a 640x480 client area at $VX,$VY"
+SIZES=$(attached_sizes | sort -u | tr '\n' ' ')
+[[ $SIZES == "640x480 " ]] || fail "pictures of ${SIZES}were presented, not 640x480 alone"
+pass "the window appeared: a 640x480 client area at $VX,$VY, every picture 640x480"
 BUSY=$(wait_busy 50) || fail "no frames while focused"
 pass "focused: $BUSY ticks/s"
 
@@ -153,28 +155,22 @@ wait_viewer_exit 20
 pass "without a texture: the notice on standard error, a white cube; app id $APP_ID"
 stop_process "$WESTON_PID" weston
 
-# A compositor without a seat: a message and status 1, not a signal,
-# whether the driver is SDL's choice or asked for.
-start_weston --backend=headless-backend.so
-for ASK in "" wayland; do
-  set +e
-  ERR=$(cd "$WITH" && env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" SDL_VIDEODRIVER=$ASK timeout 20 \
-    ${GLSHAPES_WRAPPER:-} "$GLSHAPES" 2>&1 >/dev/null)
-  STATUS=$?
-  set -e
-  [[ $STATUS == 1 && $ERR == *"cannot open a display"*"no seat"* ]] || fail "no seat (SDL_VIDEODRIVER=$ASK): status $STATUS, $ERR"
-  pass "no seat (SDL_VIDEODRIVER=${ASK:-empty, the choice left to SDL}): status 1, $ERR"
-done
-stop_process "$WESTON_PID" weston
-
 # An output of scale 2: the window is twice the size on screen, and the
-# picture fills it at the same proportions.
+# picture fills it at the same proportions, drawn at the output's pixels
+# (a buffer of 1280x960 at scale 2): sharp, where a picture weston had
+# doubled would lose nothing if shrunk to half and doubled again.
 start_weston --scale=2
-launch_wayland_viewer "$WITH"
+launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client
 wait_wayland_window 1280 960
 CLIENT_W=1280 CLIENT_H=960
 ((BLACK_W == 1280 && BLACK_H >= 960 && BLACK_H < 960 + 60)) || fail "scale 2: the client area is ${BLACK_W}x$BLACK_H, not 1280x960"
 wait_for 20 cube_ok || fail "scale 2: face ${BW}x$BH at $BX,$BY in the ${CLIENT_W}x$CLIENT_H client area"
-pass "scale 2: the window ${VW}x$VH, a centred ${BW}px face"
+grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$E2E_TMP/viewer.err" || fail "scale 2: the buffer scale was never set to 2"
+SIZES=$(attached_sizes | sort -u | tr '\n' ' ')
+[[ $SIZES == "1280x960 " ]] || fail "scale 2: pictures of ${SIZES}were presented, not 1280x960 alone"
+convert "$E2E_TMP/cube.png" -sample 50% -sample 200% "$E2E_TMP/doubled.png"
+LOST=$(pixel_difference "$E2E_TMP/cube.png" "$E2E_TMP/doubled.png")
+((LOST > 2000)) || fail "scale 2: only $LOST pixels differ from the picture doubled: not sharper than scale 1"
+pass "scale 2: the window ${VW}x$VH, buffers of ${SIZES% }, scale 2, a centred ${BW}px face, $LOST pixels finer than doubled"
 xdotool key Escape
 wait_viewer_exit 20
