@@ -100,7 +100,7 @@ void PrepareWaylandWatch(const std::string& ProgramName);
 // Watches the connection SDL's window is on, when it is Wayland's.
 void WatchWaylandDisplay(SDL_Window* Window);
 // Ends the process with status 1 and the line when the watched connection
-// has failed; call on a quit request.
+// has failed; call on a quit request, and before each swap.
 void EndIfWaylandDisplayLost();
 
 // From now on a broken connection to the X server ends the process at once

@@ -5,11 +5,23 @@
 // process ends at once with status 1 and one line naming the display, as
 // when the X server goes. A quit request from SIGINT or SIGTERM leaves the
 // connection as it was, and is a close.
+//
+// Where SDL 2.26 waits on the connection in a loop of its own (for the
+// window's first configure as it shows it, for the frame event as it
+// swaps), a failed connection makes the loop spin for ever, deaf to
+// signals. A thread of the watch's own sleeps until the compositor's end of
+// the socket closes, and then ends the process the same way.
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +32,43 @@ namespace {
 wl_display* Watched = nullptr;
 char Line[512] = "";
 int LineLength = 0;
+std::atomic<bool> Ending{false};
+
+// Says the line once, and ends the process; nothing may run on the way
+// out: exit handlers and destructors would talk to the dead connection.
+[[noreturn]] void SayLostAndEnd() {
+  if (Ending.exchange(true)) {
+    for (;;) pause();  // the other thread is saying it, and ends the process
+  }
+  const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
+  (void)Written;
+  _exit(1);
+}
+
+// Sleeps until the compositor's end of the socket (a copy of it: the
+// connection's own may be closed meanwhile) hangs up or fails.
+void* WaitForHangUp(void* Copy) {
+  pollfd Watch{static_cast<int>(reinterpret_cast<std::intptr_t>(Copy)), 0, 0};
+  for (;;) {
+    if (poll(&Watch, 1, -1) > 0 && (Watch.revents & (POLLHUP | POLLERR)) != 0) SayLostAndEnd();
+    if (Watch.revents & POLLNVAL) return nullptr;
+  }
+}
+
+void WatchForHangUp(wl_display* Display) {
+  const int Copy = fcntl(wl_display_get_fd(Display), F_DUPFD_CLOEXEC, 3);
+  if (Copy < 0) return;
+  // Signals stay with the threads that handle them.
+  sigset_t All, Saved;
+  sigfillset(&All);
+  pthread_sigmask(SIG_SETMASK, &All, &Saved);
+  pthread_t Thread;
+  if (pthread_create(&Thread, nullptr, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy))) == 0)
+    pthread_detach(Thread);
+  else
+    close(Copy);
+  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
+}
 
 }  // namespace
 
@@ -35,15 +84,11 @@ void WatchWaylandDisplay(SDL_Window* Shown) {
   if (Watched != nullptr || Driver == nullptr || std::strcmp(Driver, "wayland") != 0) return;
   SDL_SysWMinfo Info;
   SDL_VERSION(&Info.version);
-  if (SDL_GetWindowWMInfo(Shown, &Info) == SDL_TRUE && Info.subsystem == SDL_SYSWM_WAYLAND)
-    Watched = Info.info.wl.display;
+  if (SDL_GetWindowWMInfo(Shown, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return;
+  Watched = Info.info.wl.display;
+  WatchForHangUp(Watched);
 }
 
 void EndIfWaylandDisplayLost() {
-  if (Watched == nullptr || wl_display_get_error(Watched) == 0) return;
-  // Nothing may run on the way out: exit handlers and destructors would
-  // talk to the dead connection.
-  const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
-  (void)Written;
-  _exit(1);
+  if (Watched != nullptr && wl_display_get_error(Watched) != 0) SayLostAndEnd();
 }
