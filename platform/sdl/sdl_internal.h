@@ -70,6 +70,9 @@ TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
 // Standard streams that are closed get /dev/null in their place.
 void GuardStandardStreams();
+// Says so on standard error when the address-space limit is below what
+// GL's software renderer was measured to need; call before GL is loaded.
+void SayIfAddressSpaceTooSmall();
 // What is wrong when the process may open too few files for the viewer to
 // start; empty when nothing is.
 std::string DescriptorShortage();

@@ -2,15 +2,19 @@
 // The process on Linux: its standard streams, its limits, its free heap
 // memory, its executable's path and the name it was started by.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #if defined(__GLIBC__)  // told by the headers above
 #include <malloc.h>
 #endif
 
+#include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
 
 // A closed standard stream would be taken by the next descriptor opened (the
@@ -35,6 +39,28 @@ std::string DescriptorShortage() {
   if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur >= Needed) return {};
   return "too few files may be open: ulimit -n is " + std::to_string(Limit.rlim_cur) + ", and the viewer needs " +
          std::to_string(Needed);
+}
+
+// Mesa's software renderer reserves address space for each of its threads
+// (one a processor, or LP_NUM_THREADS), and under an address-space limit
+// below what it needs it crashes or aborts, in no order of the limit: with
+// two processors 250 MB crashed, 300 MB aborted with a double free, and
+// from 580 MB it drew; with fifteen, 1.8 GB crashed and 2.4 GB drew.
+void SayIfAddressSpaceTooSmall() {
+  rlimit Limit{};
+  if (getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return;
+  long Threads = 0;
+  if (const char* Asked = std::getenv("LP_NUM_THREADS")) Threads = std::strtol(Asked, nullptr, 10);
+  if (Threads <= 0) {
+    cpu_set_t Processors;
+    Threads = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
+  }
+  const rlim_t NeededKB = (320 + 140 * static_cast<rlim_t>(std::min(Threads, 32L))) * 1000;
+  if (Limit.rlim_cur / 1024 >= NeededKB) return;
+  SayOnStandardError("the address-space limit (ulimit -v) is " + std::to_string(Limit.rlim_cur / 1024) +
+                     " kB; with " + std::to_string(Threads) + (Threads == 1 ? " drawing thread" : " drawing threads") +
+                     " Mesa's software renderer was measured to need " +
+                     std::to_string(NeededKB) + " kB, and below that it may crash");
 }
 
 void ReleaseFreeMemory() {

@@ -114,6 +114,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();
   WatchDisplayConnection(ProgramName);
   PrepareWaylandWatch(ProgramName);
+  SayIfAddressSpaceTooSmall();
   NameWindowsForTheirLauncher();
   const WindowSystemStart Start = StartVideo();
   if (!Start.Started) SDL_Quit();

@@ -95,6 +95,26 @@ foo|1024|x11 on display foo: not a display name (one looks like :0 or host:0)
 $DISPLAY|4|x11 on display $DISPLAY: *too few files may be open: ulimit -n is 4, and the viewer needs 6)
 EOF_CASES
 
+# An address-space limit below what Mesa's software renderer needs is said
+# before GL is loaded (Mesa may then crash: that is its own); one above it
+# is not. Not under a sanitizer, which needs far more address space.
+if [[ -z ${GLSHAPES_WRAPPER:-} ]]; then
+  for LIMIT in 300000 unlimited; do
+    set +e
+    ERR=$(ulimit -v "$LIMIT" && cd "$WITH" && SDL_VIDEODRIVER=dummy LP_NUM_THREADS=2 timeout 5 "$GLSHAPES" 2>&1 >/dev/null)
+    set -e
+    SAID=$(grep "address-space limit" <<<"$ERR" || true)
+    if [[ $LIMIT == unlimited ]]; then
+      [[ -z $SAID ]] || fail "ulimit -v unlimited: $SAID"
+    else
+      [[ $(head -1 <<<"$ERR") == "glshapes: the address-space limit (ulimit -v) is 300000 kB; with 2 drawing threads Mesa's software renderer was measured to need 600000 kB, and below that it may crash" ]] ||
+        fail "ulimit -v $LIMIT: standard error began: $(head -1 <<<"$ERR")"
+      FIRST=$SAID
+    fi
+  done
+  pass "ulimit -v 300000 is said first, before GL is loaded: $FIRST; unlimited is not"
+fi
+
 # A window asked to be larger than GL can draw stays within GL's limit,
 # which the window tells the window manager. (Asked while another window
 # is active, so that no frame of that size is drawn.)
