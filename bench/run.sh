@@ -11,6 +11,8 @@ cmake --build build-bench -j "$(nproc)" --target glshapes glshapes_bench bench_b
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(free -g | awk '/Mem:/{print $2}') GiB"
 echo "Mesa: $(dpkg-query -W -f='${Version}' libgl1-mesa-dri), SDL: $(dpkg-query -W -f='${Version}' libsdl2-2.0-0)"
+# Unpaced: the figures count what the machine can draw, not the display.
+export vblank_mode=0
 SDL_VIDEODRIVER=offscreen build-bench/bench/glshapes_bench "$@"
 GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_window \
   PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/startup.sh

@@ -5,14 +5,19 @@
 # client size, on the same server in the same run, turns alternating: on
 # X11 (Xvfb with openbox) and on Wayland (weston's X11 back end in Xvfb).
 # Both stand still, as the viewer's first picture does. Medians of RUNS
-# turns each of the frames per second between swap FROM and swap SWAPS.
+# turns each of the frames per second between swap FROM and swap SWAPS,
+# unpaced (vblank_mode=0), so that the ratios stay comparable. Then the
+# viewer alone, paced by the display and not, on X11, weston and sway, and
+# at scale 1 and 2 on the two compositors: what drawing four times the
+# pixels costs.
 # Usage: bench/windows.sh [--smoke]; GLSHAPES, BARE, PROBE and ASSETS as
 # for bench/startup.sh.
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../tests/e2e/wayland_lib.sh"
+source "$(dirname "$0")/../tests/e2e/sway_lib.sh"
 
-RUNS=9 FROM=200 SWAPS=2200
-[[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30
+RUNS=9 FROM=200 SWAPS=2200 PACED_RUNS=3 PACED_FROM=30 PACED_SWAPS=330
+[[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30 PACED_RUNS=1 PACED_FROM=5 PACED_SWAPS=30
 
 HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
@@ -51,9 +56,47 @@ compare_turns() {
 echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / bare |"
 echo "|---|---|---|---|---|"
 start_x
-ENV_CMD=(env)
+ENV_CMD=(env vblank_mode=0)
 compare_turns "X11 (Xvfb, openbox)" 646 482
-stop_process "$XVFB_PID" Xvfb
+X11_ENV=(env)
 start_weston
-ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" vblank_mode=0)
 compare_turns "Wayland (weston)" 640 480
+WESTON_ENV=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+
+# The viewer alone, RUNS turns of $2 (paced) and of $3 (vblank_mode=0) in
+# environment ENV_CMD: "median (range)" of each.
+paced_turns() {
+  local paced=() unpaced=() i
+  for ((i = 0; i < PACED_RUNS; i++)); do
+    paced+=("$(FROM=$PACED_FROM SWAPS=$PACED_SWAPS fps "${ENV_CMD[@]}" "$GLSHAPES")")
+    unpaced+=("$(FROM=$PACED_FROM SWAPS=$PACED_SWAPS fps "${ENV_CMD[@]}" vblank_mode=0 "$GLSHAPES")")
+  done
+  local p u
+  p=$(printf '%s\n' "${paced[@]}" | median)
+  u=$(printf '%s\n' "${unpaced[@]}" | median)
+  echo "| $1 | $p ($(printf '%s\n' "${paced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) | $u ($(printf '%s\n' "${unpaced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) |"
+}
+
+echo
+echo "| window | paced fps (range) | vblank_mode=0 fps (range) |"
+echo "|---|---|---|"
+ENV_CMD=("${WESTON_ENV[@]}")
+paced_turns "Wayland (weston), 640x480"
+stop_process "$WESTON_PID" weston
+start_weston --scale=2
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+paced_turns "Wayland (weston --scale=2), 640x480 points, 1280x960 pixels"
+stop_process "$WESTON_PID" weston
+start_x
+ENV_CMD=("${X11_ENV[@]}")
+paced_turns "X11 (Xvfb, openbox), 646x482"
+start_sway
+add_keyboard
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+paced_turns "Wayland (sway), 1024x768"
+stop_process "$SWAY_PID" sway
+start_sway 2
+add_keyboard
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+paced_turns "Wayland (sway, scale 2), 512x384 points, 1024x768 pixels"

@@ -15,12 +15,13 @@ RUN=(
   libgl1-mesa-dri libdecor-0-plugin-1-cairo
 )
 # GoogleTest; an X server, a window manager and the tools that drive and
-# look at the real viewer; a Wayland compositor; clang for the fuzzer;
+# look at the real viewer; two Wayland compositors, and for sway the tools
+# that type into it, look at it and read its answers; clang for the fuzzer;
 # Debian's packaging tools and checkers.
 TEST=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
-  weston sway wtype grim
+  weston sway wtype grim jq
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
 )
