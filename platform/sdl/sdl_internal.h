@@ -102,6 +102,8 @@ std::optional<std::string> WaylandRefusal();
 void PrepareWaylandWatch(const std::string& ProgramName);
 // Watches the connection SDL's window is on, when it is Wayland's.
 void WatchWaylandDisplay(SDL_Window* Window);
+// Stops watching; call once SDL has closed the connection.
+void ForgetWaylandDisplay();
 // Ends the process with status 1 and the line when the watched connection
 // has failed; call on a quit request, and before each swap.
 void EndIfWaylandDisplayLost();

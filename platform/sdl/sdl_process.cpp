@@ -49,9 +49,13 @@ std::string DescriptorShortage() {
 void SayIfAddressSpaceTooSmall() {
   rlimit Limit{};
   if (getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return;
-  long Threads = 0;
-  if (const char* Asked = std::getenv("LP_NUM_THREADS")) Threads = std::strtol(Asked, nullptr, 10);
-  if (Threads <= 0) {
+  long Threads = -1;
+  if (const char* Asked = std::getenv("LP_NUM_THREADS"); Asked != nullptr && *Asked != '\0') {
+    char* End = nullptr;
+    Threads = std::strtol(Asked, &End, 10);
+    if (*End != '\0') Threads = -1;
+  }
+  if (Threads < 0) {
     cpu_set_t Processors;
     Threads = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
   }

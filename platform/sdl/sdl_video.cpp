@@ -103,7 +103,9 @@ WindowSystemStart StartVideo() {
       Start.Started = true;
       return Start;
     }
-    Tried += Name == "x11" ? X11Refusal() : Name + ": " + SDL_GetError();
+    Tried += Name == "x11"       ? X11Refusal()
+             : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + SDL_GetError()
+                                 : Name + ": " + SDL_GetError();
   }
   return Start;
 }
@@ -121,4 +123,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   return Start;
 }
 
-void CloseWindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void CloseWindowSystem() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ForgetWaylandDisplay();
+}

@@ -14,6 +14,7 @@
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <pthread.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -30,6 +31,8 @@
 namespace {
 
 wl_display* Watched = nullptr;
+int WatchedCopy = -1;  // the thread's copy of the connection's socket
+std::atomic<bool> Watching{false};
 char Line[512] = "";
 int LineLength = 0;
 std::atomic<bool> Ending{false};
@@ -47,26 +50,36 @@ std::atomic<bool> Ending{false};
 
 // Sleeps until the compositor's end of the socket (a copy of it: the
 // connection's own may be closed meanwhile) hangs up or fails.
+// Once the viewer has closed the connection itself, the hang-up is its own.
 void* WaitForHangUp(void* Copy) {
   pollfd Watch{static_cast<int>(reinterpret_cast<std::intptr_t>(Copy)), 0, 0};
   for (;;) {
-    if (poll(&Watch, 1, -1) > 0 && (Watch.revents & (POLLHUP | POLLERR)) != 0) SayLostAndEnd();
-    if (Watch.revents & POLLNVAL) return nullptr;
+    if (poll(&Watch, 1, -1) > 0 && (Watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if (!Watching) break;
+      SayLostAndEnd();
+    }
   }
+  close(Watch.fd);
+  return nullptr;
 }
 
 void WatchForHangUp(wl_display* Display) {
   const int Copy = fcntl(wl_display_get_fd(Display), F_DUPFD_CLOEXEC, 3);
   if (Copy < 0) return;
+  WatchedCopy = Copy;
+  Watching = true;
   // Signals stay with the threads that handle them.
   sigset_t All, Saved;
   sigfillset(&All);
   pthread_sigmask(SIG_SETMASK, &All, &Saved);
   pthread_t Thread;
-  if (pthread_create(&Thread, nullptr, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy))) == 0)
+  if (pthread_create(&Thread, nullptr, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy))) == 0) {
     pthread_detach(Thread);
-  else
+  } else {
+    Watching = false;
+    WatchedCopy = -1;
     close(Copy);
+  }
   pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
 }
 
@@ -87,6 +100,14 @@ void WatchWaylandDisplay(SDL_Window* Shown) {
   if (SDL_GetWindowWMInfo(Shown, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return;
   Watched = Info.info.wl.display;
   WatchForHangUp(Watched);
+}
+
+void ForgetWaylandDisplay() {
+  Watched = nullptr;
+  if (!Watching.exchange(false)) return;
+  // The copy keeps the socket open; shut, it wakes the thread, which ends.
+  shutdown(WatchedCopy, SHUT_RDWR);
+  WatchedCopy = -1;
 }
 
 void EndIfWaylandDisplayLost() {
