@@ -53,17 +53,6 @@ compare_turns() {
     'BEGIN { printf "| %s | %dx%d | %d (%s) | %d (%s) | %.3f |\n", n, w, h, v, vr, b, br, v / b }'
 }
 
-echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / bare |"
-echo "|---|---|---|---|---|"
-start_x
-ENV_CMD=(env vblank_mode=0)
-compare_turns "X11 (Xvfb, openbox)" 646 482
-X11_ENV=(env)
-start_weston
-ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" vblank_mode=0)
-compare_turns "Wayland (weston)" 640 480
-WESTON_ENV=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
-
 # The viewer alone, RUNS turns of $2 (paced) and of $3 (vblank_mode=0) in
 # environment ENV_CMD: "median (range)" of each.
 paced_turns() {
@@ -78,25 +67,36 @@ paced_turns() {
   echo "| $1 | $p ($(printf '%s\n' "${paced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) | $u ($(printf '%s\n' "${unpaced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) |"
 }
 
+echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / bare |"
+echo "|---|---|---|---|---|"
+start_x
+ENV_CMD=(env vblank_mode=0)
+compare_turns "X11 (Xvfb, openbox)" 646 482
+stop_process "$XVFB_PID" Xvfb
+start_weston
+ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" vblank_mode=0)
+compare_turns "Wayland (weston)" 640 480
+stop_process "$WESTON_PID" weston
+stop_process "$XVFB_PID" Xvfb
+
 echo
 echo "| window | paced fps (range) | vblank_mode=0 fps (range) |"
 echo "|---|---|---|"
-ENV_CMD=("${WESTON_ENV[@]}")
-paced_turns "Wayland (weston), 640x480"
-stop_process "$WESTON_PID" weston
-start_weston --scale=2
-ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
-paced_turns "Wayland (weston --scale=2), 640x480 points, 1280x960 pixels"
-stop_process "$WESTON_PID" weston
 start_x
-ENV_CMD=("${X11_ENV[@]}")
+ENV_CMD=(env)
 paced_turns "X11 (Xvfb, openbox), 646x482"
-start_sway
-add_keyboard
-ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
-paced_turns "Wayland (sway), 1024x768"
-stop_process "$SWAY_PID" sway
-start_sway 2
-add_keyboard
-ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
-paced_turns "Wayland (sway, scale 2), 512x384 points, 1024x768 pixels"
+stop_process "$XVFB_PID" Xvfb
+for SCALE in 1 2; do
+  start_weston --scale=$SCALE
+  ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+  paced_turns "Wayland (weston --scale=$SCALE), 640x480 points, $((640 * SCALE))x$((480 * SCALE)) pixels"
+  stop_process "$WESTON_PID" weston
+  stop_process "$XVFB_PID" Xvfb
+done
+for SCALE in 1 2; do
+  start_sway $SCALE
+  add_keyboard
+  ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
+  paced_turns "Wayland (sway, scale $SCALE), $((1024 / SCALE))x$((768 / SCALE)) points, 1024x768 pixels"
+  stop_process "$SWAY_PID" sway
+done

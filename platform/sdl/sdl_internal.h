@@ -100,12 +100,15 @@ std::optional<std::string> WaylandRefusal();
 // Readies the line said when the Wayland connection breaks; call before
 // SDL connects.
 void PrepareWaylandWatch(const std::string& ProgramName);
+// Watches the compositor SDL is about to connect to; call just before.
+void WatchCompositor();
 // Watches the connection SDL's window is on, when it is Wayland's.
 void WatchWaylandDisplay(SDL_Window* Window);
 // Stops watching; call once SDL has closed the connection.
 void ForgetWaylandDisplay();
 // Ends the process with status 1 and the line when the watched connection
-// has failed; call on a quit request, and before each swap.
+// has failed or the compositor has hung up; call on a quit request, before
+// each swap, and before saying a window could not be made.
 void EndIfWaylandDisplayLost();
 
 // From now on a broken connection to the X server ends the process at once

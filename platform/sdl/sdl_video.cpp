@@ -98,11 +98,13 @@ WindowSystemStart StartVideo() {
     // Over the list, and over SDL_VIDEODRIVER set empty, which SDL would
     // read as "try them all".
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Name.c_str(), SDL_HINT_OVERRIDE);
+    if (Name == "wayland") WatchCompositor();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       if (Asked && IsHeadlessDriver(Name)) SayHeadlessOnce(Name.c_str());
       Start.Started = true;
       return Start;
     }
+    ForgetWaylandDisplay();
     Tried += Name == "x11"       ? X11Refusal()
              : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + SDL_GetError()
                                  : Name + ": " + SDL_GetError();

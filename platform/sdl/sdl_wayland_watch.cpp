@@ -6,11 +6,12 @@
 // when the X server goes. A quit request from SIGINT or SIGTERM leaves the
 // connection as it was, and is a close.
 //
-// Where SDL 2.26 waits on the connection in a loop of its own (for the
-// window's first configure as it shows it, for the frame event as it
-// swaps), a failed connection makes the loop spin for ever, deaf to
-// signals. A thread of the watch's own sleeps until the compositor's end of
-// the socket closes, and then ends the process the same way.
+// Where SDL 2.26 waits on the connection in a loop of its own (as it makes
+// the window, for the window's first configure as it shows it, for the
+// frame event as it swaps), a failed connection makes the loop spin for
+// ever, deaf to signals. A thread of the watch's own sleeps until the
+// compositor hangs up, from before SDL connects, and then ends the process
+// the same way.
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,14 +25,16 @@
 #include <cstdint>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
-wl_display* Watched = nullptr;
-int WatchedCopy = -1;  // the thread's copy of the connection's socket
+wl_display* Watched = nullptr;  // SDL's connection, once it has a window
+wl_display* Lookout = nullptr;  // a bare connection of the watch's own
+int WatchedCopy = -1;           // the thread's copy of the socket it watches
 std::atomic<bool> Watching{false};
 char Line[512] = "";
 int LineLength = 0;
@@ -64,6 +67,7 @@ void* WaitForHangUp(void* Copy) {
 }
 
 void WatchForHangUp(wl_display* Display) {
+  if (Watching) return;
   const int Copy = fcntl(wl_display_get_fd(Display), F_DUPFD_CLOEXEC, 3);
   if (Copy < 0) return;
   WatchedCopy = Copy;
@@ -92,6 +96,16 @@ void PrepareWaylandWatch(const std::string& ProgramName) {
   LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
 }
 
+void WatchCompositor() {
+  // A connection handed over in WAYLAND_SOCKET is SDL's alone; it is
+  // watched once SDL has made a window on it.
+  if (Watching || std::getenv("WAYLAND_SOCKET") != nullptr) return;
+  // A connection that asks for nothing: the compositor hangs it up as it
+  // goes, as it does SDL's.
+  Lookout = wl_display_connect(nullptr);
+  if (Lookout != nullptr) WatchForHangUp(Lookout);
+}
+
 void WatchWaylandDisplay(SDL_Window* Shown) {
   const char* Driver = SDL_GetCurrentVideoDriver();
   if (Watched != nullptr || Driver == nullptr || std::strcmp(Driver, "wayland") != 0) return;
@@ -104,12 +118,21 @@ void WatchWaylandDisplay(SDL_Window* Shown) {
 
 void ForgetWaylandDisplay() {
   Watched = nullptr;
-  if (!Watching.exchange(false)) return;
-  // The copy keeps the socket open; shut, it wakes the thread, which ends.
-  shutdown(WatchedCopy, SHUT_RDWR);
-  WatchedCopy = -1;
+  if (Watching.exchange(false)) {
+    // The copy keeps the socket open; shut, it wakes the thread, which ends.
+    shutdown(WatchedCopy, SHUT_RDWR);
+    WatchedCopy = -1;
+  }
+  if (Lookout != nullptr) wl_display_disconnect(Lookout);
+  Lookout = nullptr;
+}
+
+bool HungUp() {
+  if (!Watching) return false;
+  pollfd Watch{WatchedCopy, 0, 0};
+  return poll(&Watch, 1, 0) > 0 && (Watch.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 void EndIfWaylandDisplayLost() {
-  if (Watched != nullptr && wl_display_get_error(Watched) != 0) SayLostAndEnd();
+  if ((Watched != nullptr && wl_display_get_error(Watched) != 0) || HungUp()) SayLostAndEnd();
 }

@@ -81,9 +81,18 @@ done
 # Displays that cannot be opened: the line names the display tried and
 # the system's reason. (Out of descriptors, SDL's own attempt fails either
 # connecting or just after.)
+# The descriptors a test runner leaves open are closed first, so that the
+# limit leaves the viewer what it leaves a user's. Not under a sanitizer,
+# whose own start needs descriptors.
 while IFS='|' read -r NAME LIMIT SAYS; do
+  [[ -n ${GLSHAPES_WRAPPER:-} && $LIMIT -lt 16 ]] && continue
   set +e
-  ERR=$(ulimit -n "$LIMIT" && cd "$WITH" && env -u WAYLAND_DISPLAY DISPLAY="$NAME" timeout 20 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" 2>&1 >/dev/null)
+  ERR=$({
+    cd "$WITH"
+    for FD in $(ls "/proc/$BASHPID/fd"); do ((FD > 2)) && eval "exec $FD>&-" 2>/dev/null; done
+    ulimit -n "$LIMIT"
+    exec env -u WAYLAND_DISPLAY DISPLAY="$NAME" timeout 20 ${GLSHAPES_WRAPPER:-} "$GLSHAPES"
+  } 2>&1 >/dev/null)
   STATUS=$?
   set -e
   [[ $STATUS == 1 && $ERR == "glshapes: cannot open a display (tried "$SAYS";"* ]] ||
