@@ -31,6 +31,15 @@ launch() {
   esac
 }
 
+# Waits for the viewer's window, and for its frames.
+wait_drawing() {
+  case $COMPOSITOR in
+    weston) wait_wayland_window ;;
+    sway) wait_for 20 has_sway_window || fail "$CASE: no window" ;;
+  esac
+  wait_busy 5 >/dev/null || fail "$CASE: no frames"
+}
+
 # The viewer's standard error, without the protocol log.
 said() { grep -v '^\[' "$E2E_TMP/viewer.err" || true; }
 
@@ -78,15 +87,14 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
         case $STATE in
           drawing)
             launch "$COMPOSITOR"
-            wait_busy 5 >/dev/null || fail "$CASE: no frames before the compositor went"
+            wait_drawing
             ;;
           inactive)
             launch "$COMPOSITOR"
-            wait_busy 5 >/dev/null || fail "$CASE: no frames before the viewer lost the focus"
+            wait_drawing
             if [[ $COMPOSITOR == weston ]]; then
               # Another client; weston gives a new window the focus once the
-              # last one has settled.
-              wait_wayland_window
+              # last one has settled, as it has once it is found.
               env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" weston-flower >"$E2E_TMP/flower.log" 2>&1 &
               FLOWER_PID=$!
               E2E_PIDS+=($FLOWER_PID)
@@ -125,8 +133,9 @@ done
 for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
   for SIGNAL in TERM INT; do
     start_compositor "$COMPOSITOR"
+    CASE="SIG$SIGNAL on $COMPOSITOR"
     launch "$COMPOSITOR"
-    wait_busy 5 >/dev/null || fail "SIG$SIGNAL on $COMPOSITOR: no frames"
+    wait_drawing
     kill -s "$SIGNAL" "$VIEWER_PID"
     wait_viewer_exit 10
     [[ $VIEWER_STATUS == 0 && -z $(said) ]] || fail "SIG$SIGNAL on $COMPOSITOR: status $VIEWER_STATUS; standard error: $(said)"
