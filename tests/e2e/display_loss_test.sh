@@ -23,15 +23,7 @@ lose_display() {
   if [[ ${1:-} == term ]] && is_running_child "$VIEWER_PID"; then  # it may have ended already
     kill -TERM "$VIEWER_PID" 2>/dev/null || true
   fi
-  local until=$((SECONDS + 10))
-  until has_ended "$VIEWER_PID"; do
-    ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its display"
-    sleep 0.01
-  done
-  EXIT_MS=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-  VIEWER_STATUS=0
-  wait "$VIEWER_PID" || VIEWER_STATUS=$?
-  VIEWER_PID=""
+  wait_viewer_end_since "$began" display
 }
 
 # The viewer's standard error holds exactly one line about the lost display,

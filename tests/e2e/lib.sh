@@ -189,6 +189,21 @@ wait_viewer_exit() {
   VIEWER_PID=""
 }
 
+# Waits up to 10 s for the viewer to end after what it lost ($2, for the
+# message) went at time $1 (an EPOCHREALTIME); sets EXIT_MS, the time it
+# took, and VIEWER_STATUS.
+wait_viewer_end_since() {
+  local until=$((SECONDS + 10))
+  until has_ended "$VIEWER_PID"; do
+    ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its $2"
+    sleep 0.01
+  done
+  EXIT_MS=$(awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  VIEWER_STATUS=0
+  wait "$VIEWER_PID" || VIEWER_STATUS=$?
+  VIEWER_PID=""
+}
+
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

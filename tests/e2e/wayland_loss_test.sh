@@ -8,7 +8,8 @@
 # Each time it must end by itself within 2 s, with status 1 and, last on
 # standard error, one line that names the lost display; never as a close
 # (status 0) and never by a signal. SIGTERM and SIGINT to the viewer keep
-# their own status, 0. Each case runs WAYLAND_LOSS_RUNS times (3).
+# their own status, 0. Each case runs WAYLAND_LOSS_RUNS times (3);
+# COMPOSITORS, ENDINGS and STATES narrow the table to a look at one case.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
@@ -51,15 +52,7 @@ end_compositor() {
     killed) kill -KILL "$COMPOSITOR_PID" ;;
     ended) if [[ $COMPOSITOR == sway ]]; then swaymsg exit >/dev/null 2>&1 || true; else kill -TERM "$COMPOSITOR_PID"; fi ;;
   esac
-  local until=$((SECONDS + 10))
-  until has_ended "$VIEWER_PID"; do
-    ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its compositor"
-    sleep 0.01
-  done
-  EXIT_MS=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-  VIEWER_STATUS=0
-  wait "$VIEWER_PID" || VIEWER_STATUS=$?
-  VIEWER_PID=""
+  wait_viewer_end_since "$began" compositor
 }
 
 # Ends this run's compositor and the X server under weston.
