@@ -152,8 +152,12 @@ find_window() {
 
 # Starts the viewer in folder $1 without waiting for its window; sets
 # VIEWER_PID. Further arguments go to env (VAR=VALUE, -u VAR) for the viewer.
+# The files are emptied first, here: the background shell would empty them
+# only once it runs, and until then they would hold the last viewer's words.
 launch_viewer() {
-  (cd "$1" && exec env "${@:2}" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >"$E2E_TMP/viewer.out" 2>"$E2E_TMP/viewer.err" &
+  : >"$E2E_TMP/viewer.out"
+  : >"$E2E_TMP/viewer.err"
+  (cd "$1" && exec env "${@:2}" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
 }
 

@@ -22,8 +22,9 @@ start_weston() {
   WESTON_PID=$!
   E2E_PIDS+=($WESTON_PID)
   wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
-  # Another back end draws nothing on the Xvfb, another shell no desktop.
-  [[ -z $backend || " $* " == *" --shell="* ]] && return 0
+  # Another back end draws nothing on the Xvfb, another shell no desktop;
+  # WESTON_SETTLE=0 does not wait for the desktop.
+  [[ -z $backend || " $* " == *" --shell="* || ${WESTON_SETTLE:-1} == 0 ]] && return 0
   # The desktop shell draws its panel and background a moment later: the
   # desktop is taken once two shots half a second apart agree, and it is
   # more than black.

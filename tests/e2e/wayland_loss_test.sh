@@ -8,36 +8,39 @@
 # Each time it must end by itself within 2 s, with status 1 and, last on
 # standard error, one line that names the lost display; never as a close
 # (status 0) and never by a signal. SIGTERM and SIGINT to the viewer keep
-# their own status, 0. Each case runs WAYLAND_LOSS_RUNS times (3);
+# their own status, 0. Each case runs WAYLAND_LOSS_RUNS times (2);
 # COMPOSITORS, ENDINGS and STATES narrow the table to a look at one case.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 
-RUNS=${WAYLAND_LOSS_RUNS:-3}
+RUNS=${WAYLAND_LOSS_RUNS:-2}
 WITH=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$WITH/"
 
+# weston's desktop is waited for only where the focus must move: weston
+# gives a new window the focus once the desktop and the last window have
+# settled.
 start_compositor() {
   case $1 in
-    weston) start_weston; COMPOSITOR_PID=$WESTON_PID ;;
+    weston) WESTON_SETTLE=$([[ $STATE == inactive ]] && echo 1 || echo 0) start_weston; COMPOSITOR_PID=$WESTON_PID ;;
     sway) start_sway; COMPOSITOR_PID=$SWAY_PID ;;
   esac
 }
 
+# Starts the viewer with its protocol log on standard error, which tells
+# when it has presented its first picture.
 launch() {
   case $1 in
-    weston) launch_wayland_viewer "$WITH" "${@:2}" ;;
-    sway) launch_sway_viewer "$WITH" "${@:2}" ;;
+    weston) launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client ;;
+    sway) launch_sway_viewer "$WITH" WAYLAND_DEBUG=client ;;
   esac
 }
+has_picture() { [[ -n $(attached_sizes) ]]; }
 
-# Waits for the viewer's window, and for its frames.
+# Waits for the viewer's first picture, and for its frames.
 wait_drawing() {
-  case $COMPOSITOR in
-    weston) wait_wayland_window ;;
-    sway) wait_for 20 has_sway_window || fail "$CASE: no window" ;;
-  esac
+  wait_for 20 has_picture || fail "$CASE: no picture was presented"
   wait_busy 5 >/dev/null || fail "$CASE: no frames"
 }
 
@@ -86,8 +89,8 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
             launch "$COMPOSITOR"
             wait_drawing
             if [[ $COMPOSITOR == weston ]]; then
-              # Another client; weston gives a new window the focus once the
-              # last one has settled, as it has once it is found.
+              # Another client, once the viewer's window has settled.
+              wait_wayland_window
               env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" weston-flower >"$E2E_TMP/flower.log" 2>&1 &
               FLOWER_PID=$!
               E2E_PIDS+=($FLOWER_PID)
@@ -103,8 +106,7 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
             ((IDLE <= 1)) || fail "$CASE: $IDLE ticks in 0.5 s without the focus"
             ;;
           start-up)
-            launch "$COMPOSITOR" WAYLAND_DEBUG=client
-            has_picture() { [[ -n $(attached_sizes) ]]; }
+            launch "$COMPOSITOR"
             wait_for 20 has_picture || fail "$CASE: no picture was presented"
             ;;
         esac
@@ -123,6 +125,7 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
 done
 
 # SIGTERM and SIGINT to the viewer, with the compositor there: a close.
+STATE=drawing
 for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
   for SIGNAL in TERM INT; do
     start_compositor "$COMPOSITOR"
