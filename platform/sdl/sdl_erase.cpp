@@ -20,7 +20,6 @@ void PresentErased(NativeWindow& Native) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  EndIfWaylandDisplayLost();  // as before every swap
   SDL_GL_SwapWindow(Native.Window);
   glClearColor(Saved[0], Saved[1], Saved[2], Saved[3]);
   glColorMask(Mask[0], Mask[1], Mask[2], Mask[3]);

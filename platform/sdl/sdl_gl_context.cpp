@@ -125,11 +125,6 @@ bool GLBinding::DeleteContext(GLContextHandle Context) {
 
 bool GLBinding::SwapBuffers(DeviceContextHandle DC) {
   if (DC == nullptr || DC->PixelFormat == 0) return false;
-  // SDL 2.26 waits for the compositor's frame event as it swaps, and on a
-  // connection that has failed with such an event still queued, it waits
-  // for ever at full speed, deaf to signals: a lost compositor is told
-  // before the swap.
-  EndIfWaylandDisplayLost();
   SDL_GL_SwapWindow(DC->Window->Window);
   return true;
 }

@@ -107,8 +107,9 @@ void WatchWaylandDisplay(SDL_Window* Window);
 // Stops watching; call once SDL has closed the connection.
 void ForgetWaylandDisplay();
 // Ends the process with status 1 and the line when the watched connection
-// has failed or the compositor has hung up; call on a quit request, before
-// each swap, and before saying a window could not be made.
+// has failed or the compositor has hung up; call on a quit request, and
+// before saying a window could not be made. (Where SDL spins, the watch's
+// thread ends the process.)
 void EndIfWaylandDisplayLost();
 
 // From now on a broken connection to the X server ends the process at once
