@@ -35,6 +35,8 @@ fps() {
 }
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+# "LOW-HIGH" of the figures on standard input.
+spread() { sort -n | sed -n '1p;$p' | paste -sd-; }
 
 # Alternating turns of the viewer and the bare program, client W x H;
 # ENV_CMD runs each of them in the display's environment.
@@ -47,8 +49,8 @@ compare_turns() {
   local v b vr br
   v=$(printf '%s\n' "${viewer[@]}" | median)
   b=$(printf '%s\n' "${bare[@]}" | median)
-  vr=$(printf '%s\n' "${viewer[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)
-  br=$(printf '%s\n' "${bare[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)
+  vr=$(printf '%s\n' "${viewer[@]}" | spread)
+  br=$(printf '%s\n' "${bare[@]}" | spread)
   awk -v n="$name" -v w="$w" -v h="$h" -v v="$v" -v b="$b" -v vr="$vr" -v br="$br" \
     'BEGIN { printf "| %s | %dx%d | %d (%s) | %d (%s) | %.3f |\n", n, w, h, v, vr, b, br, v / b }'
 }
@@ -64,7 +66,7 @@ paced_turns() {
   local p u
   p=$(printf '%s\n' "${paced[@]}" | median)
   u=$(printf '%s\n' "${unpaced[@]}" | median)
-  echo "| $1 | $p ($(printf '%s\n' "${paced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) | $u ($(printf '%s\n' "${unpaced[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)) |"
+  echo "| $1 | $p ($(printf '%s\n' "${paced[@]}" | spread)) | $u ($(printf '%s\n' "${unpaced[@]}" | spread)) |"
 }
 
 echo "| window | client area | viewer fps (range) | bare fps (range) | viewer / bare |"

@@ -61,7 +61,8 @@ pass "the window fills the output, focused, $BUSY ticks/s, a centred ${BW}px fac
 env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" weston-flower >"$E2E_TMP/flower.log" 2>&1 &
 FLOWER_PID=$!
 E2E_PIDS+=($FLOWER_PID)
-wait_for 20 sh -c '! swaymsg -t get_tree | jq -e --argjson pid "$0" ".. | objects | select(.pid? == \$pid) | .focused" | grep -q true' "$VIEWER_PID" ||
+viewer_unfocused() { ! sway_viewer_focused; }
+wait_for 20 viewer_unfocused ||
   fail "weston-flower did not take the focus"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 1)) || fail "$IDLE ticks in 2 s while weston-flower had the focus"
@@ -70,7 +71,8 @@ swaymsg "[pid=$VIEWER_PID] focus" >/dev/null
 BUSY=$(wait_busy 20) || fail "no frames once focused again"
 wait_for 20 cube_ok || fail "the cube in the ${W}x$H half: face ${BW}x$BH at $BX,$BY"
 stop_process "$FLOWER_PID" weston-flower
-wait_for 20 sh -c '[ "$(swaymsg -t get_tree | jq -r --argjson pid "$0" ".. | objects | select(.pid? == \$pid) | .rect.width")" = 1024 ]' "$VIEWER_PID" ||
+output_wide() { local w; read -r w _ <<<"$(sway_window)"; [[ $w == 1024 ]]; }
+wait_for 20 output_wide ||
   fail "the window did not take the whole output back"
 wait_for 20 cube_ok || fail "the cube, the whole output again: face ${BW}x$BH at $BX,$BY"
 WHY=$(frames_follow_resizes "$SCALE") || fail "$WHY"
