@@ -4,18 +4,15 @@
 // read.
 #include "image/bitmap.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "image/file.h"
 
 namespace {
 
@@ -65,7 +62,7 @@ std::uint32_t Nibble(const std::uint8_t* Packed, std::size_t I) {
 class ByteSource {
  public:
   ByteSource(const std::uint8_t* Data, std::size_t Size) : Memory_(Data), Size_(Size) {}
-  ByteSource(int Fd, std::uint64_t Size) : Fd_(Fd), Size_(Size) {}
+  ByteSource(const ReadOnlyFile& File, std::uint64_t Size) : File_(&File), Size_(Size) {}
 
   std::uint64_t Size() const { return Size_; }
 
@@ -73,39 +70,26 @@ class ByteSource {
   // when the source holds fewer.
   void Read(std::uint64_t At, std::size_t Count, std::uint8_t* Out, const char* What) const {
     if (At > Size_ || Count > Size_ - At) Fail(std::string("truncated ") + What);
-    if (Fd_ < 0) {
+    if (File_ == nullptr) {
       if (Count > 0) std::memcpy(Out, Memory_ + At, Count);
       return;
     }
     // The file may hold fewer bytes than the system said, or shrink meanwhile.
     std::size_t Got = 0;
     while (Got < Count) {
-      const ssize_t N = pread(Fd_, Out + Got, Count - Got, static_cast<off_t>(At + Got));
-      if (N < 0 && errno == EINTR) continue;
-      if (N < 0) Fail(std::string("cannot read the ") + What + ": " + std::strerror(errno));
+      const std::size_t N = File_->ReadAt(At + Got, Out + Got, Count - Got, std::string("cannot read the ") + What);
       if (N == 0) Fail(std::string("truncated ") + What);
-      Got += static_cast<std::size_t>(N);
+      Got += N;
     }
   }
 
  private:
-  int Fd_ = -1;
+  const ReadOnlyFile* File_ = nullptr;
   const std::uint8_t* Memory_ = nullptr;
   std::uint64_t Size_ = 0;
 };
 
 namespace {
-
-class FileCloser {
- public:
-  explicit FileCloser(int Fd) : Fd_(Fd) {}
-  ~FileCloser() { close(Fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int Fd_;
-};
 
 struct Channel {
   std::uint32_t Mask = 0;
@@ -428,50 +412,25 @@ void Decoder::DecodeCodedBlock(std::uint64_t Columns, std::uint64_t Rows, std::u
   });
 }
 
-// What a path that is not a regular file is instead; opening a socket says
-// only "No such device or address".
-std::string NotAFile(const std::string& Path, mode_t Mode) {
-  const char* Kind = S_ISDIR(Mode)    ? "a directory"
-                     : S_ISFIFO(Mode) ? "a named pipe"
-                     : S_ISSOCK(Mode) ? "a socket"
-                     : S_ISCHR(Mode)  ? "a character device"
-                     : S_ISBLK(Mode)  ? "a block device"
-                                      : nullptr;
-  return Path + ": not a regular file" + (Kind != nullptr ? std::string(", but ") + Kind : std::string());
-}
-
 }  // namespace
 
 void BmpImage::LoadFromFile(const std::string& Path, int BlockSize) {
-  // Non-blocking, so that a named pipe in the file's place cannot hang us.
-  const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) {
-    const int Error = errno;
-    struct stat Info {};
-    if (Error == ENXIO && stat(Path.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode)) Fail(NotAFile(Path, Info.st_mode));
-    Fail(Path + ": " + std::strerror(Error));
-  }
-  const FileCloser Closer(Fd);
-  struct stat Info {};
-  if (fstat(Fd, &Info) != 0) Fail(Path + ": " + std::strerror(errno));
-  if (!S_ISREG(Info.st_mode)) Fail(NotAFile(Path, Info.st_mode));
+  const ReadOnlyFile File(Path);
   // Files under /proc and /sys report no size but hold bytes: such a file
   // is read for what it really holds, up to a limit.
   std::vector<std::uint8_t> Unsized;
-  if (Info.st_size == 0) {
+  if (File.StatedSize() == 0) {
     std::uint8_t Chunk[4096];
     for (;;) {
-      const ssize_t N = read(Fd, Chunk, sizeof Chunk);
-      if (N < 0 && errno == EINTR) continue;
-      if (N < 0) Fail(Path + ": cannot read the file: " + std::strerror(errno));
+      const std::size_t N = File.ReadAt(Unsized.size(), Chunk, sizeof Chunk, Path + ": cannot read the file");
       if (N == 0) break;
-      if (Unsized.size() + static_cast<std::size_t>(N) > UnsizedFileLimit)
+      if (Unsized.size() + N > UnsizedFileLimit)
         Fail(Path + ": larger than " + std::to_string(UnsizedFileLimit >> 20) + " MB and of no stated size");
       Unsized.insert(Unsized.end(), Chunk, Chunk + N);
     }
   }
-  const ByteSource Source = Info.st_size > 0 ? ByteSource(Fd, static_cast<std::uint64_t>(Info.st_size))
-                                             : ByteSource(Unsized.data(), Unsized.size());
+  const ByteSource Source = File.StatedSize() > 0 ? ByteSource(File, File.StatedSize())
+                                                  : ByteSource(Unsized.data(), Unsized.size());
   try {
     LoadFrom(Source, BlockSize);
   } catch (const BitmapError& E) {

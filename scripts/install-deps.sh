@@ -17,13 +17,15 @@ RUN=(
 # GoogleTest; an X server, a window manager and the tools that drive and
 # look at the real viewer; two Wayland compositors, and for sway the tools
 # that type into it, look at it and read its answers; clang for the fuzzer;
-# Debian's packaging tools and checkers.
+# Debian's packaging tools and checkers; the cross compiler, wine and nsis
+# that build, run and package the Windows build.
 TEST=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   weston sway wtype grim jq
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip
 )
 
 case ${1:-run} in
