@@ -30,6 +30,10 @@ void ReleaseFreeMemory();
 // The running executable's full path; empty when it cannot be told.
 std::string ExecutablePath();
 
+// Where the installed program's data lies, relative to the executable's
+// folder, with a trailing separator; empty for the folder itself.
+extern const char* const InstalledDataRelativeFolder;
+
 // The name the process was started by (its first argument); empty when it
 // was given none.
 std::string InvocationName();

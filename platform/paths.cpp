@@ -7,9 +7,14 @@
 
 #include "platform/backend.h"
 
+// Paths are UTF-8 here, whatever the system's own encoding of names.
 std::string InstalledDataFolder() {
   const std::string Executable = ExecutablePath();
   if (Executable.empty()) return {};
-  const std::filesystem::path Folder = std::filesystem::path(Executable).parent_path() / "../share/glshapes/";
-  return Folder.lexically_normal().string();
+  const std::string Relative = InstalledDataRelativeFolder;
+  const std::filesystem::path Folder = std::filesystem::path(std::u8string(Executable.begin(), Executable.end()))
+                                           .parent_path() /
+                                       std::u8string(Relative.begin(), Relative.end());
+  const std::u8string Normal = (Folder.lexically_normal() / "").u8string();
+  return {Normal.begin(), Normal.end()};
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
-// share/glshapes/ beside the bin/ folder that holds the executable, with a
-// trailing slash; empty when the executable's folder cannot be told.
+// The installed data's folder, with a trailing separator: share/glshapes/
+// beside the bin/ folder that holds the executable, or on Windows the
+// executable's own folder; empty when that folder cannot be told.
 std::string InstalledDataFolder();

@@ -9,9 +9,15 @@
 
 namespace {
 
-// What follows a path's last slash.
+#if defined(_WIN32)
+constexpr const char* Separators = "/\\";
+#else
+constexpr const char* Separators = "/";
+#endif
+
+// What follows a path's last separator.
 std::string FileName(const std::string& Path) {
-  const std::size_t Slash = Path.find_last_of('/');
+  const std::size_t Slash = Path.find_last_of(Separators);
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
@@ -36,7 +42,15 @@ const std::string& ApplicationTitle() {
 }
 
 std::string ProgramNameFromInvocation(const std::string& Invocation) {
-  const std::string Name = FileName(Invocation);
+  std::string Name = FileName(Invocation);
+#if defined(_WIN32)
+  // A program's name is said without the executable's extension.
+  if (Name.size() > 4) {
+    std::string Extension = Name.substr(Name.size() - 4);
+    for (char& C : Extension) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    if (Extension == ".exe") Name.resize(Name.size() - 4);
+  }
+#endif
   return Name.empty() ? "glshapes" : Name;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Remakes assets/icons/: the real viewer's turned cube under Xvfb, cut out
-# of its black background, at the usual hicolor sizes.
+# of its black background, at the usual hicolor sizes; and the Windows
+# icon made of them.
 set -euo pipefail
 source "$(dirname "$0")/viewer-session.sh"
 # Turn the cube a little about both axes to show three faces, then stop it;
@@ -21,4 +22,7 @@ for SIZE in 16 22 24 32 48 64 128 256; do
   mkdir -p "assets/icons/hicolor/${SIZE}x${SIZE}/apps"
   convert "$E2E_TMP/icon.png" -resize "${SIZE}x${SIZE}" -strip "assets/icons/hicolor/${SIZE}x${SIZE}/apps/glshapes.png"
 done
-echo "wrote assets/icons"
+# The Windows program's icon, every size in one file.
+convert $(for SIZE in 16 24 32 48 64 128 256; do echo "assets/icons/hicolor/${SIZE}x${SIZE}/apps/glshapes.png"; done) \
+  assets/glshapes.ico
+echo "wrote assets/icons and assets/glshapes.ico"

@@ -73,6 +73,9 @@ void ReleaseFreeMemory() {
 #endif
 }
 
+// The installed tree's bin/ and share/ are siblings.
+const char* const InstalledDataRelativeFolder = "../share/glshapes/";
+
 std::string ExecutablePath() {
   char Path[4096];
   const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Native windows on Win32: made hidden at the stored geometry, the outer
+// rectangle, and shown, hidden and destroyed.
+#include <stdexcept>
+
+#include "platform/win32/win32_internal.h"
+
+NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) {
+  auto* Native = new NativeWindow;
+  Native->Form = Form;
+  const DWORD Style = Properties.Sizeable ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+  // The window procedure finds the native window from the creation data
+  // from the first message on.
+  HWND Window = CreateWindowExW(0, FormWindowClass, Widen(Properties.Caption).c_str(), Style, Properties.Left,
+                                Properties.Top, Properties.Width, Properties.Height, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), Native);
+  if (Window == nullptr) {
+    const std::string Why = SystemReason(GetLastError());
+    delete Native;
+    throw std::runtime_error("cannot create a window: " + Why);
+  }
+  Native->Window = Window;
+  Native->DC.Window = Window;
+  return Native;
+}
+
+void DestroyNativeWindow(NativeWindow* Native) {
+  // No message reaches the form from here on.
+  SetWindowLongPtrW(Native->Window, GWLP_USERDATA, 0);
+  DestroyWindow(Native->Window);
+  delete Native;
+}
+
+void ShowNativeWindow(NativeWindow* Native) {
+  ShowWindow(Native->Window, SW_SHOW);
+  // The class's black brush erases it before the first frame.
+  UpdateWindow(Native->Window);
+}
+
+void HideNativeWindow(NativeWindow* Native) { ShowWindow(Native->Window, SW_HIDE); }
+
+ClientSize NativeClientSize(const NativeWindow* Native) {
+  RECT Client{};
+  GetClientRect(Native->Window, &Client);
+  return {static_cast<int>(Client.right - Client.left), static_cast<int>(Client.bottom - Client.top)};
+}
