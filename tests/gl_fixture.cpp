@@ -1,35 +1,13 @@
 // SPDX-License-Identifier: MIT
-// One offscreen GL context per process, made on first use.
+// The test ground's helpers; the context comes from gl_context_sdl.cpp or
+// gl_context_wgl.cpp.
 #include "tests/gl_fixture.h"
 
-#include <SDL.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "scene/scene_state.h"
 
-namespace {
-
-// Kept for the whole process, like the viewer's own context; held here so
-// that the leak checker sees them referenced.
-SDL_Window* TestWindow = nullptr;
-SDL_GLContext TestContext = nullptr;
-
-void EnsureContext() {
-  if (TestContext != nullptr) return;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  TestWindow = SDL_CreateWindow("test", 0, 0, TestSurfaceSize, TestSurfaceSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  ASSERT_NE(TestWindow, nullptr) << SDL_GetError();
-  TestContext = SDL_GL_CreateContext(TestWindow);
-  ASSERT_NE(TestContext, nullptr) << SDL_GetError();
-  ASSERT_EQ(SDL_GL_MakeCurrent(TestWindow, TestContext), 0) << SDL_GetError();
-}
-
-}  // namespace
 
 Mat4 Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -140,7 +118,7 @@ void ResetSceneState() {
 }
 
 void GLTest::SetUp() {
-  EnsureContext();
+  EnsureTestContext();
   ResetSceneState();
   glViewport(0, 0, TestSurfaceSize, TestSurfaceSize);
   glMatrixMode(GL_PROJECTION);

@@ -43,6 +43,11 @@ int CountLitPixels();
 // Puts the scene state back to its load-time values.
 void ResetSceneState();
 
+// Makes the process's one context current, on first use: a hidden window's
+// (SDL's offscreen driver on Linux, WGL on Windows) with a TestSurfaceSize
+// square client area and a 16-bit depth buffer.
+void EnsureTestContext();
+
 class GLTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The bitmap reader: every layout decodes to the same colours, the edges of
 // the image, empty and missing files, and hostile headers.
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -172,6 +174,7 @@ TEST(BitmapRunLength, FourBitRunsAlternateTheirTwoColoursAndOddLiteralsArePadded
   for (int X = 0; X < 6; ++X) EXPECT_EQ(Bitmap.PixelColor(X, 0), Expected[X]) << X;
 }
 
+#if defined(__linux__)
 // A line of /proc/self/status, in kB.
 long StatusKilobytes(const std::string& Key) {
   std::ifstream Status("/proc/self/status");
@@ -188,7 +191,17 @@ long StartPeak() {
   return StatusKilobytes("VmHWM:");
 }
 
-long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
+// The resident peak grew by less than Kilobytes since StartPeak gave Before.
+void ExpectPeakGrowthBelow(long Before, long Kilobytes, const std::string& Case = {}) {
+  EXPECT_LT(StatusKilobytes("VmHWM:") - Before, Kilobytes) << Case;
+}
+#else
+// The peak is measured on Linux only, where it can be started afresh: the
+// decoder is the same code everywhere, and elsewhere these tests check
+// what it decodes and refuses.
+long StartPeak() { return 0; }
+void ExpectPeakGrowthBelow(long, long, const std::string& = {}) {}
+#endif
 
 TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
   // Deltas up to the top row (file row 59999), then a run of 4 red there.
@@ -205,7 +218,7 @@ TEST(BitmapRunLength, AHugeImageOfFewRunsLoadsInLittleMemory) {
   EXPECT_EQ(Bitmap.PixelColor(3, 0), Red);
   EXPECT_EQ(Bitmap.PixelColor(4, 0), Black);
   EXPECT_EQ(Bitmap.PixelColor(255, 255), Black);
-  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
+  ExpectPeakGrowthBelow(Before, 16 * 1024);
 }
 
 struct HostileCase {
@@ -274,21 +287,32 @@ TEST(BitmapHostile, EveryBadFileFailsCleanlyAndSmall) {
     EXPECT_THROW(Bitmap.LoadFromBytes(File.data(), File.size(), Block), BitmapError) << Case.Name;
     EXPECT_EQ(Bitmap.Width(), 0) << Case.Name << ": a failed load left an image";
   }
-  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024) << "a hostile header made the reader allocate";
+  ExpectPeakGrowthBelow(Before, 16 * 1024, "a hostile header made the reader allocate");
 }
 
 // A folder of the test's own, gone with everything in it after the test.
 class BitmapFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Template[] = "/tmp/glshapes-bitmap-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
-    Dir = Template;
+    static int Made = 0;
+    Folder = std::filesystem::temp_directory_path() / ("glshapes-bitmap-" + std::to_string(++Made));
+    std::filesystem::remove_all(Folder);
+    ASSERT_TRUE(std::filesystem::create_directory(Folder));
+    const std::u8string Utf8 = Folder.u8string();
+    Dir.assign(Utf8.begin(), Utf8.end());
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
+  void TearDown() override { std::filesystem::remove_all(Folder); }
 
-  std::string Dir;
+  std::filesystem::path Folder;
+  std::string Dir;  // the folder, in UTF-8 as the reader takes paths
 };
+
+// Writes Bytes to a file whose UTF-8 name is Path.
+void WriteUtf8Named(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+  std::ofstream Out(std::filesystem::path(std::u8string(Path.begin(), Path.end())), std::ios::binary);
+  Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  ASSERT_TRUE(Out.good()) << Path;
+}
 
 TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   const std::string Path = Dir + "/empty.bmp";
@@ -301,6 +325,31 @@ TEST_F(BitmapFile, AnEmptyFileIsAnEmptyImageWithEveryPixelWhite) {
   EXPECT_EQ(Bitmap.PixelColor(255, 255), BmpImage::OutsideColor);
 }
 
+struct RefusalCase {
+  std::string Path, Says;
+};
+
+void ExpectRefusals(const std::vector<RefusalCase>& Cases) {
+  for (const RefusalCase& Case : Cases) {
+    BmpImage Bitmap;
+    try {
+      Bitmap.LoadFromFile(Case.Path, Block);
+      ADD_FAILURE() << Case.Path << " loaded";
+    } catch (const BitmapError& E) {
+      EXPECT_EQ(std::string(E.what()), Case.Path + ": " + Case.Says);
+    }
+  }
+}
+
+#if defined(_WIN32)
+TEST_F(BitmapFile, WhatIsNotAFileFailsAndSaysWhatItIs) {
+  ExpectRefusals({
+      {Dir + "/missing.bmp", "No such file or directory"},
+      {Dir, "not a regular file, but a directory"},
+      {"NUL", "not a regular file, but a character device"},
+  });
+}
+#else
 TEST_F(BitmapFile, WhatIsNotAFileFailsWithoutWaitingAndSaysWhatItIs) {
   const std::string Pipe = Dir + "/pipe.bmp", Socket = Dir + "/socket.bmp";
   ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
@@ -310,36 +359,31 @@ TEST_F(BitmapFile, WhatIsNotAFileFailsWithoutWaitingAndSaysWhatItIs) {
   Address.sun_family = AF_UNIX;
   std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Socket.c_str());
   ASSERT_EQ(bind(Listening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
-  const struct {
-    std::string Path, Says;
-  } Cases[] = {
+  ExpectRefusals({
       {Dir + "/missing.bmp", "No such file or directory"},
       {Dir, "not a regular file, but a directory"},
       {Pipe, "not a regular file, but a named pipe"},
       {Socket, "not a regular file, but a socket"},
       {"/dev/null", "not a regular file, but a character device"},
-  };
-  for (const auto& Case : Cases) {
-    BmpImage Bitmap;
-    try {
-      Bitmap.LoadFromFile(Case.Path, Block);
-      ADD_FAILURE() << Case.Path << " loaded";
-    } catch (const BitmapError& E) {
-      EXPECT_EQ(std::string(E.what()), Case.Path + ": " + Case.Says);
-    }
-  }
+  });
   close(Listening);
 }
+#endif
 
-TEST_F(BitmapFile, AFileLoadsAsItsBytesDo) {
-  const std::string Path = Dir + "/image.bmp";
+TEST_F(BitmapFile, AFileLoadsAsItsBytesDoWhateverItsName) {
   const TestImage Image = Reference(8);
-  WriteBytes(Path, EncodeBmp(Image, L(24)));
-  BmpImage Bitmap;
-  Bitmap.LoadFromFile(Path, Block);
-  ExpectDecodes(Bitmap, Image);
+  // Names the system spells in UTF-16 on Windows: accents, a space, CJK,
+  // and a character beyond the basic plane.
+  for (const std::string Name : {"image.bmp", "na\u00efve \u00fcmlaut.bmp", "\u6a21\u69d8 \U0001F9CA.bmp"}) {
+    const std::string Path = Dir + "/" + Name;
+    WriteUtf8Named(Path, EncodeBmp(Image, L(24)));
+    BmpImage Bitmap;
+    Bitmap.LoadFromFile(Path, Block);
+    ExpectDecodes(Bitmap, Image);
+  }
 }
 
+#if defined(__linux__)
 // Bytes this process has read from files so far.
 long long BytesRead() {
   std::ifstream Io("/proc/self/io");
@@ -374,12 +418,13 @@ TEST_F(BitmapFile, AHugeFileIsReadOnlyWhereTheBlockLies) {
   BmpImage Bitmap;
   Bitmap.LoadFromFile(Path, Block);
   EXPECT_LT(BytesRead() - ReadBefore, 1 << 20) << "rows the block does not need were read";
-  EXPECT_LT(PeakKilobytes() - Before, 16 * 1024);
+  ExpectPeakGrowthBelow(Before, 16 * 1024);
   ASSERT_EQ(Bitmap.Height(), Rows);
   for (int Y : {0, 100, 255})
     for (int X : {0, 17, 255}) EXPECT_EQ(Bitmap.PixelColor(X, Y), 7u | X << 8 | Y << 16) << X << "," << Y;
   EXPECT_THROW(Bitmap.PixelColor(5, Rows - 1), std::out_of_range) << "a pixel beyond the block was never read";
 }
+#endif
 
 TEST_F(BitmapFile, ALongRunLengthStreamIsWalkedWithoutHoldingItOrItsRuns) {
   // 8 million one-pixel runs over 4000 rows of 2000 pixels: 16 MB of
@@ -400,12 +445,13 @@ TEST_F(BitmapFile, ALongRunLengthStreamIsWalkedWithoutHoldingItOrItsRuns) {
   const long Before = StartPeak();
   BmpImage Bitmap;
   Bitmap.LoadFromFile(Path, Block);
-  EXPECT_LT(PeakKilobytes() - Before, 8 * 1024);
+  ExpectPeakGrowthBelow(Before, 8 * 1024);
   // Image row Y is file row 3999 - Y, whose pixel X is red when X + row is even.
   for (auto [X, Y] : {std::pair{0, 0}, {1, 0}, {255, 255}, {200, 17}})
     EXPECT_EQ(Bitmap.PixelColor(X, Y), (X + 3999 - Y) % 2 == 0 ? Red : Green) << X << "," << Y;
 }
 
+#if defined(__linux__)
 TEST_F(BitmapFile, AFileWhoseSizeIsNotReportedIsReadForWhatItHolds) {
   // /proc/cpuinfo reports size 0 but holds text: not an empty image.
   BmpImage Bitmap;
@@ -416,5 +462,6 @@ TEST_F(BitmapFile, AFileWhoseSizeIsNotReportedIsReadForWhatItHolds) {
     EXPECT_NE(std::string(E.what()).find("not a BMP"), std::string::npos) << E.what();
   }
 }
+#endif
 
 }  // namespace

@@ -15,6 +15,7 @@ struct TitleCase {
   const char* Title;
 };
 
+#if !defined(_WIN32)
 TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -27,6 +28,7 @@ TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
   EXPECT_EQ(ProgramName(), "platform_message_test");
   EXPECT_EQ(Said, "platform_message_test: GL initialization failed.\nplatform_message_test: Error: ChoosePixelFormat failed\n");
 }
+#endif
 
 TEST(ProgramName, IsTheFileNameItWasStartedByAsItIs) {
   for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "glshapes"}, TitleCase{"glshapes", "glshapes"},
@@ -34,6 +36,17 @@ TEST(ProgramName, IsTheFileNameItWasStartedByAsItIs) {
                              TitleCase{"/opt/", "glshapes"}})
     EXPECT_EQ(ProgramNameFromInvocation(C.Path), C.Title) << C.Path;
 }
+
+#if defined(_WIN32)
+TEST(ProgramName, OnWindowsIsSaidWithoutTheExecutablesExtension) {
+  for (const TitleCase& C :
+       {TitleCase{"C:\\Program Files\\glshapes\\glshapes.exe", "glshapes"}, TitleCase{"glshapes.EXE", "glshapes"},
+        TitleCase{"Z:\\tmp/viewer.exe", "viewer"}, TitleCase{"C:\\glshapes\\", "glshapes"}, TitleCase{"my.exe.bat", "my.exe.bat"}})
+    EXPECT_EQ(ProgramNameFromInvocation(C.Path), C.Title) << C.Path;
+  EXPECT_EQ(ApplicationTitleFromPath("C:\\Program Files\\glshapes\\glshapes.exe"), "Glshapes");
+  EXPECT_EQ(ProgramName(), "platform_message_test");
+}
+#endif
 
 TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOnlyTheFirstLetterCapital) {
   for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "Glshapes"}, TitleCase{"GLSHAPES.EXE", "Glshapes"},

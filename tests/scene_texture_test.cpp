@@ -2,8 +2,6 @@
 // Texture loading and scene set-up on a real context, with texture files
 // written by the test into a folder of its own.
 #include <GL/gl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,9 +28,12 @@ class SceneTextureTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    char Template[] = "/tmp/glshapes-texture-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
-    Folder = Template;
+    static int Made_ = 0;
+    const std::filesystem::path Made =
+        std::filesystem::temp_directory_path() / ("glshapes-texture-" + std::to_string(++Made_));
+    std::filesystem::remove_all(Made);
+    ASSERT_TRUE(std::filesystem::create_directory(Made));
+    Folder = Made.string();
     File = Folder + "/" + TextureFileName;
   }
   void TearDown() override {

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The test context on Linux: SDL's offscreen driver on Mesa, no X.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "tests/gl_fixture.h"
+
+namespace {
+
+// Kept for the whole process, like the viewer's own context; held here so
+// that the leak checker sees them referenced.
+SDL_Window* TestWindow = nullptr;
+SDL_GLContext TestContext = nullptr;
+
+}  // namespace
+
+void EnsureTestContext() {
+  if (TestContext != nullptr) return;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  TestWindow = SDL_CreateWindow("test", 0, 0, TestSurfaceSize, TestSurfaceSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  ASSERT_NE(TestWindow, nullptr) << SDL_GetError();
+  TestContext = SDL_GL_CreateContext(TestWindow);
+  ASSERT_NE(TestContext, nullptr) << SDL_GetError();
+  ASSERT_EQ(SDL_GL_MakeCurrent(TestWindow, TestContext), 0) << SDL_GetError();
+}

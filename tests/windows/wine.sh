@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a Windows program under wine, in a prefix of the build folder's own
+# (made on first use), quiet and asking for neither Mono nor Gecko. With
+# WITH_X=1 and no DISPLAY, on a private X server (GL needs one under wine),
+# ended with the program. Wine's desktop stays on the display of the first
+# program of a prefix's session, so the tests of one prefix run one at a
+# time (a resource lock), and the session is ended after each.
+# Usage: wine.sh PREFIX PROGRAM [ARGUMENT...]
+set -euo pipefail
+export WINEPREFIX=$1
+shift
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+) 9>"$WINEPREFIX.lock"
+
+XVFB=""
+trap 'wineserver -k 2>/dev/null; [[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; true' EXIT
+if [[ ${WITH_X:-} != 1 || -n ${DISPLAY:-} ]]; then
+  status=0
+  wine "$@" || status=$?
+  exit $status
+fi
+for ((try = 0; try < 30; try++)); do
+  number=$((100 + RANDOM % 800))
+  [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
+  XVFB=$!
+  for ((wait = 0; wait < 200; wait++)); do
+    xset -display ":$number" q >/dev/null 2>&1 && break
+    kill -0 "$XVFB" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$XVFB" 2>/dev/null && xset -display ":$number" q >/dev/null 2>&1; then
+    export DISPLAY=":$number"
+    break
+  fi
+  XVFB=""
+done
+[[ -n ${DISPLAY:-} ]] || { echo "wine.sh: no X server would start" >&2; exit 1; }
+status=0
+wine "$@" || status=$?
+exit $status
