@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -295,7 +296,7 @@ class BitmapFile : public ::testing::Test {
  protected:
   void SetUp() override {
     static int Made = 0;
-    Folder = std::filesystem::temp_directory_path() / ("glshapes-bitmap-" + std::to_string(++Made));
+    Folder = std::filesystem::temp_directory_path() / ("glshapes-bitmap-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++Made));
     std::filesystem::remove_all(Folder);
     ASSERT_TRUE(std::filesystem::create_directory(Folder));
     const std::u8string Utf8 = Folder.u8string();

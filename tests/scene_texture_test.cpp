@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class SceneTextureTest : public GLTest {
     GLTest::SetUp();
     static int Made_ = 0;
     const std::filesystem::path Made =
-        std::filesystem::temp_directory_path() / ("glshapes-texture-" + std::to_string(++Made_));
+        std::filesystem::temp_directory_path() / ("glshapes-texture-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++Made_));
     std::filesystem::remove_all(Made);
     ASSERT_TRUE(std::filesystem::create_directory(Made));
     Folder = Made.string();
