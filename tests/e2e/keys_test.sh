@@ -12,36 +12,6 @@ cp "$ASSETS/texture4.bmp" "$HERE/"
 start_viewer "$HERE"
 xdotool windowactivate --sync "$WID"
 
-# Takes a screenshot and echoes its path.
-snap() {
-  local file
-  file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
-  shoot "$WID" "$file"
-  echo "$file"
-}
-same() { [[ $(pixel_difference "$1" "$2") -eq 0 ]]; }
-face_width() { read -r W _ <<<"$(content_box "$1")"; echo "$W"; }
-
-# Waits up to 20 s for a picture that passes test $1 (given the picture's
-# path and the rest of the arguments); echoes its path, or fails with $2.
-wait_picture() {
-  local test=$1 what=$2 file until=$((SECONDS + 20))
-  shift 2
-  while :; do
-    file=$(snap)
-    "$test" "$file" "$@" && break
-    ((SECONDS < until)) || fail "$what"
-    sleep 0.1
-  done
-  echo "$file"
-}
-is_same() { same "$1" "$2"; }
-# Two pictures $2 seconds apart are the same: the picture stands still.
-stands_still() { local later; sleep "$2"; later=$(snap); same "$1" "$later"; }
-wider_than() { (($(face_width "$1") > $2)); }
-narrower_than() { (($(face_width "$1") < $2)); }
-width_near() { local w; w=$(face_width "$1"); ((w - $2 <= 1 && $2 - w <= 1)); }
-
 # The first picture: the cube, standing still.
 CUBE=$(wait_picture stands_still "the first picture does not stand still" 0.3)
 

@@ -11,6 +11,7 @@ E2E_PIDS=()
 VIEWER_PID=""
 XVFB_PID=""
 WID=""
+E2E_AT_EXIT=()  # commands run as the test ends, after the viewer is stopped
 
 # True while process $1 is a child of this shell that has not ended.
 # Process ids are reused (they wrap at 32768 on some machines, and the
@@ -57,6 +58,8 @@ e2e_cleanup() {
   fi
   # The viewer first, while its display is still there.
   [[ -n "$VIEWER_PID" ]] && stop_process "$VIEWER_PID" viewer
+  local hook
+  for hook in "${E2E_AT_EXIT[@]}"; do "$hook"; done
   local i
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do stop_process "${E2E_PIDS[i]}" "helper"; done
   wait 2>/dev/null || true
@@ -326,3 +329,33 @@ activate_box() {
 }
 
 has_window_titled() { [[ -n $(window_titled "$1") ]]; }
+
+# Takes a screenshot of window $WID and echoes its path.
+snap() {
+  local file
+  file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
+  shoot "$WID" "$file"
+  echo "$file"
+}
+same() { [[ $(pixel_difference "$1" "$2") -eq 0 ]]; }
+face_width() { read -r W _ <<<"$(content_box "$1")"; echo "$W"; }
+
+# Waits up to 20 s for a picture that passes test $1 (given the picture's
+# path and the rest of the arguments); echoes its path, or fails with $2.
+wait_picture() {
+  local test=$1 what=$2 file until=$((SECONDS + 20))
+  shift 2
+  while :; do
+    file=$(snap)
+    "$test" "$file" "$@" && break
+    ((SECONDS < until)) || fail "$what"
+    sleep 0.1
+  done
+  echo "$file"
+}
+is_same() { same "$1" "$2"; }
+# Two pictures $2 seconds apart are the same: the picture stands still.
+stands_still() { local later; sleep "$2"; later=$(snap); same "$1" "$later"; }
+wider_than() { (($(face_width "$1") > $2)); }
+narrower_than() { (($(face_width "$1") < $2)); }
+width_near() { local w; w=$(face_width "$1"); ((w - $2 <= 1 && $2 - w <= 1)); }

@@ -8,17 +8,9 @@
 # time (a resource lock), and the session is ended after each.
 # Usage: wine.sh PREFIX PROGRAM [ARGUMENT...]
 set -euo pipefail
-export WINEPREFIX=$1
+source "$(dirname "$0")/../e2e/wine_lib.sh"
+ready_wine_prefix "$1"
 shift
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$(dirname "$WINEPREFIX")"
-(
-  flock 9
-  if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-  fi
-) 9>"$WINEPREFIX.lock"
 
 XVFB=""
 trap 'wineserver -k 2>/dev/null; [[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; true' EXIT
