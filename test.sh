@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test headless: first the
 # normal build, then the same tests built with address, leak and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers, then the Windows build, cross-compiled
+# with mingw-w64, its tests, packages and benchmark under wine.
 # Usage: ./test.sh [--soak SECONDS]   (the soak test's length, 60 by default)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,3 +31,10 @@ echo "== sanitizers =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 ctest --test-dir build-asan --output-on-failure -j "$JOBS" -E '^install_and_package$'
+
+# The Windows program's pictures are held to the Linux build's viewer.
+echo "== Windows, under wine =="
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DGLSHAPES_WERROR=ON -DGLSHAPES_LINUX_VIEWER="$PWD/build/glshapes" >/dev/null
+cmake --build build-windows -j "$JOBS" --target all windows_packages
+ctest --test-dir build-windows --output-on-failure -j "$JOBS"

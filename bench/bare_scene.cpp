@@ -3,7 +3,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <SDL.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -49,17 +48,7 @@ std::vector<std::uint8_t> TexelBlock(const std::function<std::uint32_t(int X, in
 }
 
 BareScene::BareScene(int Width, int Height, const std::string& TexturePath) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Window_ = SDL_CreateWindow("bare", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (Window_ == nullptr) throw std::runtime_error(SDL_GetError());
-  Context_ = SDL_GL_CreateContext(Window_);
-  if (Context_ == nullptr) throw std::runtime_error(SDL_GetError());
-  MakeCurrent();
+  Surface_ = OpenBareSurface(Width, Height);
   BmpImage Bitmap;
   Bitmap.LoadFromFile(TexturePath, 256);
   const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Bitmap.PixelColor(X, Y); });
@@ -95,23 +84,12 @@ BareScene::~BareScene() {
   MakeCurrent();
   gluDeleteQuadric(Q(Quadric_));
   glDeleteTextures(1, &Texture_);
-  SDL_GL_MakeCurrent(Window_, nullptr);
-  SDL_GL_DeleteContext(Context_);
-  SDL_DestroyWindow(Window_);
+  CloseBareSurface(Surface_);
 }
 
-void BareScene::MakeCurrent() { SDL_GL_MakeCurrent(Window_, Context_); }
+void BareScene::MakeCurrent() { MakeBareSurfaceCurrent(Surface_); }
 
-void BareScene::Show() {
-  SDL_SetWindowResizable(Window_, SDL_TRUE);  // as the viewer's window is
-  // As the viewer's binding does, the context is let go after its creation
-  // and made current again: on Wayland SDL 2.26 turns EGL's own swap wait
-  // off only in a real make-current, so a context current only since its
-  // creation would wait for the compositor's frame callbacks.
-  SDL_GL_MakeCurrent(Window_, nullptr);
-  MakeCurrent();
-  SDL_ShowWindow(Window_);
-}
+void BareScene::Show() { ShowBareSurface(Surface_); }
 
 void BareScene::Frame(int Shape) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -144,5 +122,5 @@ void BareScene::Frame(int Shape) {
       gluPartialDisk(Q(Quadric_), 0.5, 1.5, 32, 32, double(Start_), double(End_ - Start_));
   }
   glFlush();
-  SDL_GL_SwapWindow(Window_);
+  SwapBareSurface(Surface_);
 }

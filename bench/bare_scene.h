@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The floor the viewer is measured against: the same GL commands for a
-// shape, frame by frame, written straight against SDL, GL and GLU with no
-// platform layer, no scene state shared with the viewer and no handlers.
+// shape, frame by frame, written straight against the window system (SDL
+// on Linux, Win32 and WGL on Windows: bare_surface_*.cpp), GL and GLU with
+// no platform layer, no scene state shared with the viewer and no handlers.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,15 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
+// A window and GL context of the viewer's kind, made straight on the
+// window system: hidden, and current once open. Throws std::runtime_error
+// with the system's reason.
+struct BareSurface;
+BareSurface* OpenBareSurface(int Width, int Height);
+void CloseBareSurface(BareSurface* Surface);
+void MakeBareSurfaceCurrent(BareSurface* Surface);
+void ShowBareSurface(BareSurface* Surface);
+void SwapBareSurface(BareSurface* Surface);
 
 // The viewer's texel block, made straight from a colour per (x, y): 256 rows
 // of 256 RGB texels, row x holding column y's colours (0x00BBGGRR).
@@ -33,8 +42,7 @@ class BareScene {
   void Show();
 
  private:
-  SDL_Window* Window_ = nullptr;
-  void* Context_ = nullptr;
+  BareSurface* Surface_ = nullptr;
   void* Quadric_ = nullptr;
   unsigned Texture_ = 0;
   float AngleX_ = 0, AngleY_ = 0, Phase_ = 0, Spin_ = 0.5f;

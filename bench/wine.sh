@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Frames under wine, on Xvfb with openbox: the Windows viewer against a bare
+# WGL program drawing the same textured cube with the same GL commands in
+# a window of the same client size (640 x 480), turns alternating in one
+# run. Both stand still, as the viewer's first picture does, and both
+# count their own swaps. Medians of RUNS turns each of the frames per
+# second between swap FROM and swap SWAPS, and their ratio.
+# Usage: bench/wine.sh [--smoke]; VIEWER and BARE are the two programs
+# (bench_viewer_wgl.exe, bench_bare_wgl.exe of the Windows build), ASSETS
+# the folder with texture4.bmp, WINE_PREFIX the prefix to run in.
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../tests/e2e/wine_lib.sh"
+
+RUNS=9 FROM=200 SWAPS=2200
+[[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30
+
+start_wine
+start_x
+HERE=$(mktemp -d -p "$E2E_TMP")
+cp "$ASSETS/texture4.bmp" "$HERE/"
+
+# Frames per second of Windows program $1 between the swaps. The viewer
+# draws only while active: each window is given the focus as it appears.
+fps() {
+  local out="$E2E_TMP/swaps.out" pid window
+  rm -f "$out"
+  (cd "$HERE" && BENCH_FROM=$FROM BENCH_SWAPS=$SWAPS BENCH_OUT=$(winepath -w "$out") exec timeout 180 wine "$1") \
+    >/dev/null 2>&1 &
+  pid=$!
+  window=$(find_window 60 --classname "${1##*/}") || fail "$1: no window"
+  xdotool windowactivate "$window" 2>/dev/null || true
+  wait "$pid" || true
+  [[ -s $out ]] || fail "$1 did not present $SWAPS frames"
+  local from last
+  read -r from last <"$out"
+  awk -v n=$((SWAPS - FROM)) -v a="$from" -v b="$last" 'BEGIN { printf "%.0f", n / ((b - a) / 1e9) }'
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+spread() { sort -n | sed -n '1p;$p' | paste -sd-; }
+
+VIEWER_FPS=() BARE_FPS=()
+for ((i = 0; i < RUNS; i++)); do
+  VIEWER_FPS+=("$(fps "$VIEWER")")
+  BARE_FPS+=("$(fps "$BARE")")
+done
+V=$(printf '%s\n' "${VIEWER_FPS[@]}" | median)
+B=$(printf '%s\n' "${BARE_FPS[@]}" | median)
+echo "under wine (Xvfb, openbox), 640x480, $RUNS turns each of swaps $FROM to $SWAPS:"
+echo "  viewer: median $V frames/s ($(printf '%s\n' "${VIEWER_FPS[@]}" | spread))"
+echo "  bare WGL: median $B frames/s ($(printf '%s\n' "${BARE_FPS[@]}" | spread))"
+awk -v v="$V" -v b="$B" 'BEGIN { printf "  viewer / bare: %.3f\n", v / b }'
