@@ -18,3 +18,10 @@ GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_wind
   PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/startup.sh
 GLSHAPES=$ROOT/build-bench/glshapes BARE=$ROOT/build-bench/bench/bench_bare_window \
   PROBE=$ROOT/build-bench/bench/bench_first_swap.so ASSETS=$ROOT/assets bash bench/windows.sh
+# The Windows program under wine, against a bare WGL program.
+cmake -S . -B build-bench-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DGLSHAPES_TESTS=OFF -DGLSHAPES_BENCH=ON >/dev/null
+cmake --build build-bench-windows -j "$(nproc)" --target bench_viewer_wgl bench_bare_wgl >/dev/null
+echo "wine: $(wine --version)"
+VIEWER=$ROOT/build-bench-windows/bench/bench_viewer_wgl.exe BARE=$ROOT/build-bench-windows/bench/bench_bare_wgl.exe \
+  ASSETS=$ROOT/assets WINE_PREFIX=$ROOT/build-bench-windows/wineprefix bash bench/wine.sh
