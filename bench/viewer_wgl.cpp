@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The viewer under measurement on Windows: the program's own entry, with a
-// binding in force that counts each swap after the real one.
-#include <cstdio>
-#include <exception>
-
-#include "app/GLmain.h"
-#include "app/command_line.h"
+// The viewer under measurement on Windows: the program's own entry
+// (app/main.cpp), with a binding in force from before main on that counts
+// each swap after the real one.
 #include "bench/swap_count.h"
-#include "platform/application.h"
 #include "platform/gl_binding.h"
 
 namespace {
@@ -21,19 +16,7 @@ class CountingBinding : public GLBinding {
   }
 };
 
-}  // namespace
+CountingBinding& Counting = *new CountingBinding;
+const bool Installed = (InstallGLBinding(&Counting), true);
 
-int main(int argc, char** argv) {
-  const CommandLineOutcome Outcome = ReadCommandLine(argc, argv, stdout, stderr);
-  if (!Outcome.Run) return Outcome.Status;
-  static CountingBinding Counting;
-  InstallGLBinding(&Counting);
-  try {
-    Application->Initialize();
-    Application->CreateForm(FormMain);
-    Application->Run();
-  } catch (const std::exception& E) {
-    Application->ShowException(E);
-  }
-  return 0;
-}
+}  // namespace

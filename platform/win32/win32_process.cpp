@@ -12,6 +12,18 @@ namespace {
 
 bool Usable(HANDLE Handle) { return Handle != nullptr && Handle != INVALID_HANDLE_VALUE; }
 
+// The thread that runs the message loop: the process's first.
+const DWORD LoopThread = GetCurrentThreadId();
+
+// Ctrl+C, Ctrl+Break or the console closing reach every program attached
+// to the console, this one too once it is: each asks the application to
+// end, as a close does, rather than ending the process on the spot.
+BOOL WINAPI EndOnConsoleControl(DWORD Control) {
+  if (Control != CTRL_C_EVENT && Control != CTRL_BREAK_EVENT && Control != CTRL_CLOSE_EVENT) return FALSE;
+  PostThreadMessageW(LoopThread, WM_QUIT, 0, 0);
+  return TRUE;
+}
+
 // A program of the GUI subsystem starts without standard streams when it
 // is started from a console: what it says goes to that console, the
 // parent's, where there is one. Streams it was given (a file, a pipe) stay.
@@ -19,6 +31,7 @@ void AttachToParentConsole() {
   const bool NoOutput = !Usable(GetStdHandle(STD_OUTPUT_HANDLE));
   const bool NoError = !Usable(GetStdHandle(STD_ERROR_HANDLE));
   if (!(NoOutput || NoError) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  SetConsoleCtrlHandler(EndOnConsoleControl, TRUE);
   if (NoOutput && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (NoError && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }

@@ -79,15 +79,8 @@ keys Num_Lock
 pass "the keypad: with NumLock off its arrows and Page Up/Down act, with it on they do nothing"
 
 # An arrow starts a turn; the opposite one stops it.
-for PAIR in "Right Left" "Up Down"; do
-  read -r START STOP <<<"$PAIR"
-  BEFORE=$(snap)
-  keys "$START"
-  A=$(wait_picture_change "$BEFORE" "$START did not start a turn")
-  wait_picture_change "$A" "$START did not keep turning" >/dev/null
-  keys "$STOP"
-  wait_picture stands_still "$STOP did not stop the turn" 0.3 >/dev/null
-done
+turn_and_stop Right Left
+turn_and_stop Up Down
 pass "arrows start and stop turning"
 
 # Holding a key repeats it: a held Page Down moves the cube on until it is

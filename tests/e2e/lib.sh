@@ -304,7 +304,9 @@ answer_box() {
 
 # Sends keys to the focused window, after giving the viewer the focus.
 keys() {
-  [[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+  # --sync waits for ever for a window that never takes the focus.
+  [[ $(focused_window) == "$WID" ]] || timeout 20 xdotool windowactivate --sync "$WID" ||
+    fail "window $WID did not take the focus"
   xdotool key --delay 60 "$@"
 }
 
@@ -359,3 +361,33 @@ stands_still() { local later; sleep "$2"; later=$(snap); same "$1" "$later"; }
 wider_than() { (($(face_width "$1") > $2)); }
 narrower_than() { (($(face_width "$1") < $2)); }
 width_near() { local w; w=$(face_width "$1"); ((w - $2 <= 1 && $2 - w <= 1)); }
+
+# Whether window $WID shows a textured face, more than 250 px each way and
+# of more than 200 colours; sets BW BH BX BY (the face's box) and COLOURS.
+textured_face() {
+  shoot "$WID" "$E2E_TMP/textured.png"
+  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
+  COLOURS=$(colour_count "$E2E_TMP/textured.png")
+  ((BW > 250 && BH > 250 && COLOURS > 200))
+}
+
+# Whether window $WID shows a plain white face more than 250 px wide; sets
+# BW BH BX BY and WHITE, the face's share of white in percent.
+white_face() {
+  shoot "$WID" "$E2E_TMP/untextured.png"
+  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
+  crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
+  WHITE=$(white_percent "$E2E_TMP/face.png")
+  ((BW > 250 && WHITE >= 99))
+}
+
+# Arrow $1 starts a turn that goes on; arrow $2 stops it.
+turn_and_stop() {
+  local before turned
+  before=$(snap)
+  keys "$1"
+  turned=$(wait_picture_change "$before" "$1 did not start a turn")
+  wait_picture_change "$turned" "$1 did not keep turning" >/dev/null
+  keys "$2"
+  wait_picture stands_still "$2 did not stop the turn" 0.3 >/dev/null
+}

@@ -13,13 +13,7 @@ start_x
 WITH=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$WITH/"
 start_viewer "$WITH"
-textured_ok() {
-  shoot "$WID" "$E2E_TMP/textured.png"
-  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
-  COLOURS=$(colour_count "$E2E_TMP/textured.png")
-  ((BW > 250 && BH > 250 && COLOURS > 200))
-}
-wait_for 20 textured_ok || fail "face is ${BW}x$BH with $COLOURS colours: not textured"
+wait_for 20 textured_face || fail "face is ${BW}x$BH with $COLOURS colours: not textured"
 HALF_W=$((BW / 2)) HALF_H=$((BH / 2))
 crop "$E2E_TMP/textured.png" "$E2E_TMP/q-top-left.png" $HALF_W $HALF_H "$BX" "$BY"
 crop "$E2E_TMP/textured.png" "$E2E_TMP/q-bottom-left.png" $HALF_W $HALF_H "$BX" $((BY + HALF_H))
@@ -45,14 +39,7 @@ pass "notice captioned Glshapes"
 answer_box Glshapes
 WID=$(find_window 20 --pid "$VIEWER_PID") || fail "no window after the notice"
 xdotool windowactivate --sync "$WID"
-face_white() {
-  shoot "$WID" "$E2E_TMP/untextured.png"
-  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
-  crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
-  WHITE=$(white_percent "$E2E_TMP/face.png")
-  ((BW > 250 && WHITE >= 99))
-}
-wait_for 20 face_white || fail "the untextured face is ${BW}x$BH and $WHITE% white"
+wait_for 20 white_face || fail "the untextured face is ${BW}x$BH and $WHITE% white"
 # A second notice would have come before the first frame.
 [[ -z $(window_titled Glshapes) ]] || fail "a second notice came"
 pass "plain white cube, ${BW}x$BH"

@@ -23,13 +23,7 @@ runs_textured() {
   launch_viewer "$1"
   WID=$(find_window 60 --pid "$VIEWER_PID") || fail "$GLSHAPES: no window (windows: $(wmctrl -l))"
   xdotool windowactivate --sync "$WID"
-  textured() {
-    shoot "$WID" "$E2E_TMP/textured.png"
-    BW=0 BH=0
-    read -r BW BH _ <<<"$(content_box "$E2E_TMP/textured.png")"
-    ((BW > 250 && BH > 250 && $(colour_count "$E2E_TMP/textured.png") > 200))
-  }
-  wait_for 20 textured || fail "$GLSHAPES in $1: the cube is not textured"
+  wait_for 20 textured_face || fail "$GLSHAPES in $1: the cube is not textured"
   [[ ! -s $E2E_TMP/viewer.err ]] || fail "$GLSHAPES: standard error: $(cat "$E2E_TMP/viewer.err")"
   keys Escape
   wait_viewer_exit 20

@@ -66,28 +66,31 @@ xdotool windowactivate --sync "$WID"
 
 # The still shapes (cube, cylinder, disk, sphere), unlit then lit: F2 steps
 # on, F1 switches lighting; the cone and the partial disk animate, and
-# their pictures differ from frame to frame. Echoes the pictures' paths.
+# their pictures differ from frame to frame. Sets PICTURES to the still
+# ones' paths. Runs in this shell, so that a failure ends the test.
 shape_pictures() {
   local lit shape picture
+  PICTURES=()
   picture=$(wait_picture stands_still "the first picture does not stand still" 0.3)
   for lit in 0 1; do
     for shape in 0 1 2 3 4 5; do
       if ((shape < 4)); then
         picture=$(wait_picture stands_still "shape $shape does not stand still" 0.3)
-        echo "$picture"
+        PICTURES+=("$picture")
       else
         picture=$(wait_picture_change "$(snap)" "shape $shape does not animate")
       fi
       keys F2
-      wait_picture_change "$picture" "F2 left shape $shape" >/dev/null
+      picture=$(wait_picture_change "$picture" "F2 left shape $shape")
     done
     picture=$(wait_picture stands_still "the cube does not stand still" 0.3)
     keys F1
-    wait_picture_change "$picture" "F1 changed nothing" >/dev/null
+    picture=$(wait_picture_change "$picture" "F1 changed nothing")
   done
   keys F1
 }
-mapfile -t WINDOWS_PICTURES < <(shape_pictures)
+shape_pictures
+WINDOWS_PICTURES=("${PICTURES[@]}")
 ((${#WINDOWS_PICTURES[@]} == 8)) || fail "${#WINDOWS_PICTURES[@]} pictures of the still shapes, not 8"
 
 # The nine keys: Page Up and Down bring the cube nearer and move it away,
@@ -102,15 +105,10 @@ ONE_W=$(face_width "$(keys Next; wait_picture narrower_than "Page Down did not m
 xdotool keydown Next
 HELD_W=$(face_width "$(wait_picture narrower_than "held Page Down did not repeat (one press: $ONE_W px)" $((ONE_W - 40)))")
 xdotool keyup Next
-for PAIR in "Right Left" "Left Right" "Up Down" "Down Up"; do
-  read -r START STOP <<<"$PAIR"
-  BEFORE=$(snap)
-  keys "$START"
-  A=$(wait_picture_change "$BEFORE" "$START did not start a turn")
-  wait_picture_change "$A" "$START did not keep turning" >/dev/null
-  keys "$STOP"
-  wait_picture stands_still "$STOP did not stop the turn" 0.3 >/dev/null
-done
+turn_and_stop Right Left
+turn_and_stop Left Right
+turn_and_stop Up Down
+turn_and_stop Down Up
 pass "Page Up/Down: $START_W px, nearer $NEAR_W px; one Page Down $ONE_W px, held $HELD_W px; the four arrows turn and stop; F1, F2 step through 12 pictures"
 keys Escape
 wait_viewer_exit 20
@@ -126,7 +124,8 @@ if [[ -n ${LINUX_VIEWER:-} ]]; then
   xdotool windowsize "$WID" 640 480
   wait_for 10 client_size_is 640 480 || fail "the Linux window stays $(client_geometry "$WID")"
   xdotool windowactivate --sync "$WID"
-  mapfile -t LINUX_PICTURES < <(shape_pictures)
+  shape_pictures
+  LINUX_PICTURES=("${PICTURES[@]}")
   # The cube's corners are the program's own; the quadrics' come from each
   # system's GLU and maths library, which may round a vertex apart: a
   # pixel may differ by a level or two of a channel, never more.
@@ -162,14 +161,7 @@ untextured() {
   answer_box Glshapes
   WID=$(find_window 20 --pid "$VIEWER_PID") || fail "$why: no window after the notice"
   xdotool windowactivate --sync "$WID"
-  face_white() {
-    shoot "$WID" "$E2E_TMP/untextured.png"
-    read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
-    crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
-    WHITE=$(white_percent "$E2E_TMP/face.png")
-    ((BW > 250 && WHITE >= 99))
-  }
-  wait_for 20 face_white || fail "$why: the face is ${BW}x$BH and $WHITE% white"
+  wait_for 20 white_face || fail "$why: the face is ${BW}x$BH and $WHITE% white"
   wait_busy 20 >/dev/null || fail "$why: the program does not go on drawing"
   keys Escape
   wait_viewer_exit 20
@@ -197,13 +189,7 @@ cp "$ASSETS/texture4.bmp" "$FAR/"
 GLSHAPES=$FAR/glshapes.exe launch_viewer "$EMPTY"
 WID=$(find_window 60 --pid "$VIEWER_PID") || fail "beside the executable: no window (or a notice: $(wmctrl -l))"
 xdotool windowactivate --sync "$WID"
-textured() {
-  shoot "$WID" "$E2E_TMP/textured.png"
-  ((BW = 0, 1))
-  read -r BW BH _ <<<"$(content_box "$E2E_TMP/textured.png")"
-  ((BW > 250 && BH > 250 && $(colour_count "$E2E_TMP/textured.png") > 200))
-}
-wait_for 20 textured || fail "beside the executable in '$FAR': the cube is not textured"
+wait_for 20 textured_face || fail "beside the executable in '$FAR': the cube is not textured"
 [[ ! -s $E2E_TMP/viewer.err ]] || fail "beside the executable: standard error: $(cat "$E2E_TMP/viewer.err")"
 keys Escape
 wait_viewer_exit 20
