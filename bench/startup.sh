@@ -55,10 +55,10 @@ SP=$(printf '%s\n' "${SCENE_PEAK[@]}" | median)
 
 # CPU while another window is active, and while the viewer is active.
 start_viewer "$HERE"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 ACTIVE=$(cpu_over 1)
 open_other_window
-xdotool windowactivate --sync "$OTHER"
+timeout 20 xdotool windowactivate --sync "$OTHER"
 sleep 0.3
 INACTIVE=$(cpu_over "$INACTIVE_SECONDS")
 wmctrl -i -c "$WID"

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/viewer-session.sh"
 # Turn the cube a little about both axes to show three faces, then stop it;
 # the angle is what the frames drawn between the presses make.
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 xdotool key --delay 150 Up Left Down Right
 sleep 0.3
 shoot "$WID" "$E2E_TMP/cube.png"

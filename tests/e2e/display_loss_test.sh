@@ -60,7 +60,7 @@ for CASE in drawing inactive notice term; do
       inactive)
         start_viewer "$WITH"
         open_other_window
-        xdotool windowactivate --sync "$OTHER"
+        timeout 20 xdotool windowactivate --sync "$OTHER"
         quiet_ticks 0.2 >/dev/null
         ;;
       notice)

@@ -37,7 +37,7 @@ pass "2 GB texture: textured cube, $READ_MB MB read, peak $PEAK_MB MB"
 (cd "$WITH" && exec env LIBGL_DEBUG=verbose ${GLSHAPES_WRAPPER:-} "$GLSHAPES" >&- 2>&-) &
 VIEWER_PID=$!
 WID=$(find_window 20 --pid "$VIEWER_PID") || fail "closed streams: no window"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 wait_busy 10 >/dev/null || fail "closed streams: no frames"
 keys Escape
 wait_viewer_exit 20
@@ -67,7 +67,7 @@ for STATE in drawing inactive; do
     wait_busy 5 >/dev/null || fail "window destroyed ($STATE): no frames before"
   else
     open_other_window
-    xdotool windowactivate --sync "$OTHER"
+    timeout 20 xdotool windowactivate --sync "$OTHER"
     quiet_ticks 0.2 >/dev/null
   fi
   xdotool windowclose "$WID"
@@ -132,7 +132,7 @@ MAX=$(xprop -id "$WID" WM_NORMAL_HINTS | sed -n 's/.*program specified maximum s
 read -r MAX_W MAX_H <<<"$MAX"
 [[ -n $MAX_W && $MAX_W -ge 1024 && $MAX_H -ge 1024 ]] || fail "no maximum size hint: $(xprop -id "$WID" WM_NORMAL_HINTS)"
 open_other_window
-xdotool windowactivate --sync "$OTHER"
+timeout 20 xdotool windowactivate --sync "$OTHER"
 xdotool windowsize "$WID" $((MAX_W + 3000)) $((MAX_H + 3000))
 sleep 1  # the window manager's answer; nothing to wait for if it refuses
 read -r _ _ W H <<<"$(client_geometry "$WID")"
@@ -162,7 +162,7 @@ launch_viewer "$WITH"
 answer_box Error
 answer_box Glshapes
 WID=$(find_window 20 --pid "$VIEWER_PID") || fail "no GLX: no window"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 2)) || fail "no GLX: $IDLE ticks in 2 s while active"
 grep -q "no OpenGL rendering context, so nothing can be drawn: " "$E2E_TMP/viewer.err" ||
@@ -182,7 +182,7 @@ xdotool windowmove "$WID" 300 200
 wait_for 20 sh -c "xwininfo -id $WID | grep -q 'Width: 400'" || fail "late WM: the window did not take 400x300"
 start_wm
 wait_for 20 sh -c "xprop -id $WID _NET_FRAME_EXTENTS | grep -q =" || fail "late WM: no frame"
-xdotool windowactivate --sync "$WID" 2>/dev/null
+timeout 20 xdotool windowactivate --sync "$WID" 2>/dev/null
 wait_busy 10 >/dev/null || fail "late WM: no frames once framed"
 for I in 1 2 3 4 5 6 7 8 9 10; do  # a second and more of events after the frame came
   read -r _ _ W H <<<"$(client_geometry "$WID")"

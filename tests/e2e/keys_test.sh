@@ -10,7 +10,7 @@ start_x
 HERE=$(mktemp -d -p "$E2E_TMP")
 cp "$ASSETS/texture4.bmp" "$HERE/"
 start_viewer "$HERE"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 
 # The first picture: the cube, standing still.
 CUBE=$(wait_picture stands_still "the first picture does not stand still" 0.3)
@@ -98,7 +98,7 @@ pass "held Page Down repeats: $HELD_W px against $ONE_W px for one press"
 # Holding F2 steps on through the shapes by itself: the cube stands still
 # and so does the cylinder after it, so a second change can only come from
 # a repeat.
-[[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+[[ $(focused_window) == "$WID" ]] || timeout 20 xdotool windowactivate --sync "$WID"
 BEFORE=$(wait_picture stands_still "the cube does not stand still" 0.3)
 xdotool keydown F2
 FIRST=$(wait_picture_change "$BEFORE" "held F2: the picture never changed")

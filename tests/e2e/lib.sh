@@ -327,7 +327,7 @@ wait_picture_change() {
 # Activates the window titled $1, if it is there; sets BOX to its id.
 activate_box() {
   BOX=$(window_titled "$1") && [[ -n $BOX ]] &&
-    { xdotool windowactivate --sync "$BOX" || wmctrl -i -a "$BOX"; }
+    { timeout 20 xdotool windowactivate --sync "$BOX" || wmctrl -i -a "$BOX"; }
 }
 
 has_window_titled() { [[ -n $(window_titled "$1") ]]; }

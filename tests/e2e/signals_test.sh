@@ -13,11 +13,11 @@ for SIGNAL in INT TERM; do
   for STATE in active inactive; do
     start_viewer "$HERE"
     if [[ $STATE == active ]]; then
-      xdotool windowactivate --sync "$WID"
+      timeout 20 xdotool windowactivate --sync "$WID"
       keys Right  # turning: frames are being drawn
       wait_busy 10 >/dev/null || fail "no frames while active"
     else
-      xdotool windowactivate --sync "$OTHER"
+      timeout 20 xdotool windowactivate --sync "$OTHER"
       quiet_ticks 0.3 >/dev/null  # the loop is waiting for a message
     fi
     kill -s "$SIGNAL" "$VIEWER_PID"

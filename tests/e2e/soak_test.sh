@@ -37,7 +37,7 @@ cp "$ASSETS/texture4.bmp" "$HERE/"
 start_viewer "$HERE"
 [[ -s $COUNTER ]] || fail "the heap counter was not loaded into the viewer"
 open_other_window
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 
 # Warm up first: the largest window the soak uses and every shape, lit and
 # unlit, so that the buffers they need are there before memory is watched.
@@ -71,7 +71,7 @@ sample_heap() {
   echo "soak: ${ELAPSED}s heap ${kb} kB, resident $(rss_kb) kB" >>"$E2E_TMP/heap.log"
 }
 alive() { [[ -e /proc/$VIEWER_PID/stat ]] && ! has_ended "$VIEWER_PID" || fail "the viewer died (after $ACTIONS actions)"; }
-activate() { xdotool windowactivate --sync "$1" 2>/dev/null || wmctrl -i -a "$1"; }
+activate() { timeout 20 xdotool windowactivate --sync "$1" 2>/dev/null || wmctrl -i -a "$1"; }
 
 WARMUP=10
 START=$((SECONDS + WARMUP))

@@ -38,7 +38,7 @@ import -window "$BOX" "$E2E_TMP/notice.png"
 pass "notice captioned Glshapes"
 answer_box Glshapes
 WID=$(find_window 20 --pid "$VIEWER_PID") || fail "no window after the notice"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 wait_for 20 white_face || fail "the untextured face is ${BW}x$BH and $WHITE% white"
 # A second notice would have come before the first frame.
 [[ -z $(window_titled Glshapes) ]] || fail "a second notice came"

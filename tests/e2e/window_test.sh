@@ -24,19 +24,19 @@ CLASS=$(xprop -id "$WID" WM_CLASS)
 pass "$CLASS"
 
 # Active: frames are drawn without pause, so the process keeps a core busy.
-[[ $(focused_window) == "$WID" ]] || xdotool windowactivate --sync "$WID"
+[[ $(focused_window) == "$WID" ]] || timeout 20 xdotool windowactivate --sync "$WID"
 BUSY=$(wait_busy 50) || fail "the viewer did not draw while active"
 pass "active: $BUSY ticks/s"
 
 # Another window active: no frames, no CPU.
 open_other_window
-xdotool windowactivate --sync "$OTHER"
+timeout 20 xdotool windowactivate --sync "$OTHER"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 1)) || fail "$IDLE ticks in 2 s while another window is active"
 pass "inactive: $IDLE ticks in 2 s"
 
 # Reactivated: frames resume.
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 BUSY=$(wait_busy 50) || fail "no frames after reactivation"
 pass "reactivated: $BUSY ticks/s"
 

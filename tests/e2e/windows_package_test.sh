@@ -22,7 +22,7 @@ GLSHAPES_WRAPPER=wine
 runs_textured() {
   launch_viewer "$1"
   WID=$(find_window 60 --pid "$VIEWER_PID") || fail "$GLSHAPES: no window (windows: $(wmctrl -l))"
-  xdotool windowactivate --sync "$WID"
+  timeout 20 xdotool windowactivate --sync "$WID"
   wait_for 20 textured_face || fail "$GLSHAPES in $1: the cube is not textured"
   [[ ! -s $E2E_TMP/viewer.err ]] || fail "$GLSHAPES: standard error: $(cat "$E2E_TMP/viewer.err")"
   keys Escape

@@ -45,16 +45,16 @@ SIDE=$(((648 - 640) / 2)) TOP=$((507 - 480 - (648 - 640) / 2))
 wait_for 10 sh -c "[ \"\$(xwininfo -id $WID | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} /^ *Width:/{w=\$2} /^ *Height:/{h=\$2} END{print x, y, w, h}')\" = '$((110 + SIDE)) $((46 + TOP)) 640 480' ]" ||
   fail "the client area is at $(client_geometry "$WID"), not $((110 + SIDE)) $((46 + TOP)) 640 480"
 pass "window: client area $(client_geometry "$WID"), the outer rectangle 648x507 at (110, 46)"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 
 # Drawing while active; nothing while another window is, or while it is
 # minimised; drawing again once it is the active window again.
 BUSY=$(wait_busy 50) || fail "the program did not draw while active"
 open_other_window
-xdotool windowactivate --sync "$OTHER"
+timeout 20 xdotool windowactivate --sync "$OTHER"
 IDLE=$(quiet_ticks 2)
 ((IDLE <= 1)) || fail "$IDLE CPU ticks in 2 s while another window was active"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 wait_busy 50 >/dev/null || fail "no frames after it was activated again"
 xdotool windowminimize --sync "$WID"
 MINIMISED=$(quiet_ticks 2)
@@ -62,7 +62,7 @@ MINIMISED=$(quiet_ticks 2)
 wmctrl -i -a "$WID"
 wait_busy 50 >/dev/null || fail "no frames after it was restored"
 pass "drawing at $BUSY ticks a second; $IDLE ticks in 2 s with another window active, $MINIMISED minimised"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 
 # The still shapes (cube, cylinder, disk, sphere), unlit then lit: F2 steps
 # on, F1 switches lighting; the cone and the partial disk animate, and
@@ -123,7 +123,7 @@ if [[ -n ${LINUX_VIEWER:-} ]]; then
   GLSHAPES=$LINUX_VIEWER GLSHAPES_WRAPPER="" start_viewer "$HERE"
   xdotool windowsize "$WID" 640 480
   wait_for 10 client_size_is 640 480 || fail "the Linux window stays $(client_geometry "$WID")"
-  xdotool windowactivate --sync "$WID"
+  timeout 20 xdotool windowactivate --sync "$WID"
   shape_pictures
   LINUX_PICTURES=("${PICTURES[@]}")
   # The cube's corners are the program's own; the quadrics' come from each
@@ -160,7 +160,7 @@ untextured() {
   launch_viewer "$folder"
   answer_box Glshapes
   WID=$(find_window 20 --pid "$VIEWER_PID") || fail "$why: no window after the notice"
-  xdotool windowactivate --sync "$WID"
+  timeout 20 xdotool windowactivate --sync "$WID"
   wait_for 20 white_face || fail "$why: the face is ${BW}x$BH and $WHITE% white"
   wait_busy 20 >/dev/null || fail "$why: the program does not go on drawing"
   keys Escape
@@ -188,7 +188,7 @@ cp "$WINDOWS_VIEWER" "$FAR/glshapes.exe"
 cp "$ASSETS/texture4.bmp" "$FAR/"
 GLSHAPES=$FAR/glshapes.exe launch_viewer "$EMPTY"
 WID=$(find_window 60 --pid "$VIEWER_PID") || fail "beside the executable: no window (or a notice: $(wmctrl -l))"
-xdotool windowactivate --sync "$WID"
+timeout 20 xdotool windowactivate --sync "$WID"
 wait_for 20 textured_face || fail "beside the executable in '$FAR': the cube is not textured"
 [[ ! -s $E2E_TMP/viewer.err ]] || fail "beside the executable: standard error: $(cat "$E2E_TMP/viewer.err")"
 keys Escape
