@@ -42,7 +42,8 @@ pass "--version prints '$(head -1 <<<"$OUT")'; --bogus: status 2 and the usage"
 launch_viewer "$HERE"
 WID=$(find_window 60 --pid "$VIEWER_PID") || fail "no window appeared"
 SIDE=$(((648 - 640) / 2)) TOP=$((507 - 480 - (648 - 640) / 2))
-wait_for 10 sh -c "[ \"\$(xwininfo -id $WID | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} /^ *Width:/{w=\$2} /^ *Height:/{h=\$2} END{print x, y, w, h}')\" = '$((110 + SIDE)) $((46 + TOP)) 640 480' ]" ||
+client_is() { [[ $(client_geometry "$WID") == "$1" ]]; }
+wait_for 10 client_is "$((110 + SIDE)) $((46 + TOP)) 640 480" ||
   fail "the client area is at $(client_geometry "$WID"), not $((110 + SIDE)) $((46 + TOP)) 640 480"
 pass "window: client area $(client_geometry "$WID"), the outer rectangle 648x507 at (110, 46)"
 timeout 20 xdotool windowactivate --sync "$WID"
