@@ -17,19 +17,6 @@ SETUP=$(echo "$PACKAGES"/glshapes-*-windows-x86_64-setup.exe)
 [[ -f $ZIP && -f $SETUP ]] || fail "no zip and installer in $PACKAGES"
 GLSHAPES_WRAPPER=wine
 
-# Runs the program GLSHAPES in folder $1 and waits for the textured cube,
-# with nothing said; then Escape, status 0.
-runs_textured() {
-  launch_viewer "$1"
-  WID=$(find_window 60 --pid "$VIEWER_PID") || fail "$GLSHAPES: no window (windows: $(wmctrl -l))"
-  timeout 20 xdotool windowactivate --sync "$WID"
-  wait_for 20 textured_face || fail "$GLSHAPES in $1: the cube is not textured"
-  [[ ! -s $E2E_TMP/viewer.err ]] || fail "$GLSHAPES: standard error: $(cat "$E2E_TMP/viewer.err")"
-  keys Escape
-  wait_viewer_exit 20
-  [[ $VIEWER_STATUS == 0 ]] || fail "$GLSHAPES: exit status $VIEWER_STATUS"
-}
-
 # The zip, unpacked where a user might: started in its own folder.
 UNPACKED="$E2E_TMP/Mes programmes/Été 2026"
 mkdir -p "$UNPACKED"

@@ -187,12 +187,5 @@ FAR=$(mktemp -d -p "$E2E_TMP")/"Dossier été ü"
 mkdir -p "$FAR"
 cp "$WINDOWS_VIEWER" "$FAR/glshapes.exe"
 cp "$ASSETS/texture4.bmp" "$FAR/"
-GLSHAPES=$FAR/glshapes.exe launch_viewer "$EMPTY"
-WID=$(find_window 60 --pid "$VIEWER_PID") || fail "beside the executable: no window (or a notice: $(wmctrl -l))"
-timeout 20 xdotool windowactivate --sync "$WID"
-wait_for 20 textured_face || fail "beside the executable in '$FAR': the cube is not textured"
-[[ ! -s $E2E_TMP/viewer.err ]] || fail "beside the executable: standard error: $(cat "$E2E_TMP/viewer.err")"
-keys Escape
-wait_viewer_exit 20
-[[ $VIEWER_STATUS == 0 ]] || fail "beside the executable: exit status $VIEWER_STATUS"
+GLSHAPES=$FAR/glshapes.exe runs_textured "$EMPTY" "beside the executable in '$FAR'"
 pass "the texture beside the executable in '${FAR##*/}', started in a folder without one"

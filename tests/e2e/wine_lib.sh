@@ -24,3 +24,18 @@ start_wine() {
   E2E_AT_EXIT+=(end_wine_session)
 }
 end_wine_session() { wineserver -k 2>/dev/null || true; }
+
+# Runs the Windows program GLSHAPES in folder $1 and waits for the textured
+# cube, with nothing said on standard error; then Escape, status 0. Failures
+# name $2, or the program.
+runs_textured() {
+  local what=${2:-$GLSHAPES}
+  launch_viewer "$1"
+  WID=$(find_window 60 --pid "$VIEWER_PID") || fail "$what: no window (windows: $(wmctrl -l))"
+  timeout 20 xdotool windowactivate --sync "$WID"
+  wait_for 20 textured_face || fail "$what, started in $1: the cube is not textured"
+  [[ ! -s $E2E_TMP/viewer.err ]] || fail "$what: standard error: $(cat "$E2E_TMP/viewer.err")"
+  keys Escape
+  wait_viewer_exit 20
+  [[ $VIEWER_STATUS == 0 ]] || fail "$what: exit status $VIEWER_STATUS"
+}
