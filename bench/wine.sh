@@ -28,8 +28,15 @@ fps() {
   (cd "$HERE" && BENCH_FROM=$FROM BENCH_SWAPS=$SWAPS BENCH_OUT=$(winepath -w "$out") exec timeout 180 wine "$1") \
     >/dev/null 2>&1 &
   pid=$!
-  window=$(find_window 60 --classname "${1##*/}") || fail "$1: no window"
-  xdotool windowactivate "$window" 2>/dev/null || true
+  # The bare program does not wait for the focus: a short run may be over
+  # before its window is ever seen, so its end is as good as a window.
+  local until=$((SECONDS + 60))
+  until window=$(find_window 0 --classname "${1##*/}"); do
+    kill -0 "$pid" 2>/dev/null || break
+    ((SECONDS < until)) || fail "$1: no window"
+    sleep 0.1
+  done
+  [[ -z $window ]] || xdotool windowactivate "$window" 2>/dev/null || true
   wait "$pid" || true
   [[ -s $out ]] || fail "$1 did not present $SWAPS frames"
   local from last
