@@ -28,8 +28,9 @@ fps() {
   (cd "$HERE" && BENCH_FROM=$FROM BENCH_SWAPS=$SWAPS BENCH_OUT=$(winepath -w "$out") exec timeout 180 wine "$1") \
     >/dev/null 2>&1 &
   pid=$!
-  # The bare program does not wait for the focus: a short run may be over
-  # before its window is ever seen, so its end is as good as a window.
+  # The window manager gives a new window the focus, and the bare program
+  # does not even wait for it: a short run may be over before its window is
+  # ever seen, so its end is as good as a window.
   local until=$((SECONDS + 60))
   until window=$(find_window 0 --classname "${1##*/}"); do
     kill -0 "$pid" 2>/dev/null || break
