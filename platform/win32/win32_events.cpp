@@ -13,11 +13,12 @@ namespace {
 // Events told by the window procedure, not yet taken by the loop.
 std::deque<LayerEvent>& Queued = *new std::deque<LayerEvent>;
 
-void Queue(LayerEvent::Kind What, TForm* Form) {
-  LayerEvent Event;
+// Queues an event of kind What for Form; the rest is filled in by the caller.
+LayerEvent& Queue(LayerEvent::Kind What, TForm* Form) {
+  LayerEvent& Event = Queued.emplace_back();
   Event.What = What;
   Event.Form = Form;
-  Queued.push_back(Event);
+  return Event;
 }
 
 TShiftState ShiftNow() {
@@ -74,11 +75,7 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
         Queue(Kind::Minimized, Form);
       } else {
         Queue(Kind::Restored, Form);
-        LayerEvent Resized;
-        Resized.What = Kind::Resized;
-        Resized.Form = Form;
-        Resized.Size = {LOWORD(LParam), HIWORD(LParam)};
-        Queued.push_back(Resized);
+        Queue(Kind::Resized, Form).Size = {LOWORD(LParam), HIWORD(LParam)};
       }
       return 0;
     case WM_ACTIVATE:
@@ -90,12 +87,9 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       // The code as the system sends it, auto-repeats included.
-      LayerEvent Key;
-      Key.What = Kind::KeyDown;
-      Key.Form = Form;
+      LayerEvent& Key = Queue(Kind::KeyDown, Form);
       Key.Key = static_cast<std::uint16_t>(WParam);
       Key.Shift = ShiftNow();
-      Queued.push_back(Key);
       if (Message == WM_KEYDOWN) return 0;
       break;  // Alt+F4 and the system menu stay the system's
     }
