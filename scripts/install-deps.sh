@@ -22,6 +22,7 @@ RUN=(
 TEST=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  python3 python3-pytest python3-xlib python3-pil
   weston sway wtype grim jq
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest

@@ -1,0 +1,754 @@
+# SPDX-License-Identifier: MIT
+"""The end-to-end tests' ground on X11: private X servers, a window manager,
+the viewer with its probe, and what a user does and sees, in process.
+
+Every wait is on an event, with a deadline: a line from the viewer's probe
+or its standard error, an X event, or a process that ends. The probe
+(tests/probe/probe.cpp) writes a line of the scene's state after every swap,
+paint and wait, so a test knows what the viewer did rather than guessing it
+from the screen; pictures are read from the viewer's own window with
+GetImage, for what the picture looks like.
+"""
+
+import os
+import select
+import shlex
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+from collections import deque
+from pathlib import Path
+
+from PIL import Image, ImageChops
+from Xlib import X, XK, Xatom, display, error
+from Xlib.ext import xtest
+from Xlib.protocol import event as xevent
+
+DEADLINE = 20.0  # seconds any one wait may take, unless told otherwise
+
+
+class WaitTimeout(AssertionError):
+    pass
+
+
+def env_path(name):
+    value = os.environ.get(name)
+    assert value, f"{name} is not set"
+    return value
+
+
+# -- waiting ---------------------------------------------------------------
+
+
+class Session:
+    """One test's processes, temporary folder and sources of events."""
+
+    def __init__(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="glshapes-e2e-"))
+        self.processes = []  # (Popen, name), helpers in the order started
+        self.viewers = []
+        self.servers = []
+        self.at_exit = []
+        self._wake_r, self._wake_w = os.pipe()
+        os.set_blocking(self._wake_r, False)
+        self.sources = []  # objects with fileno() and drain()
+
+    def wake(self):
+        try:
+            os.write(self._wake_w, b"x")
+        except BlockingIOError:
+            pass
+
+    def folder(self, name, texture=True):
+        path = self.tmp / name
+        path.mkdir()
+        if texture:
+            (path / "texture4.bmp").write_bytes(Path(env_path("ASSETS"), "texture4.bmp").read_bytes())
+        return path
+
+    def spawn(self, args, name, **kwargs):
+        process = subprocess.Popen(args, **kwargs)
+        self.processes.append((process, name))
+        return process
+
+    def wait(self, condition, what, timeout=DEADLINE):
+        """Returns condition()'s first true value; re-evaluated whenever an
+        event comes from any source, and at least once a second."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for source in list(self.sources):
+                source.drain()
+            value = condition()
+            if value:
+                return value
+            if any(source.pending() for source in self.sources):
+                continue
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise WaitTimeout(f"{what} (waited {timeout:g} s)")
+            fds = [self._wake_r] + [s.fileno() for s in self.sources if s.fileno() is not None]
+            readable, _, _ = select.select(fds, [], [], min(left, 1.0))
+            if self._wake_r in readable:
+                try:
+                    while os.read(self._wake_r, 4096):
+                        pass
+                except BlockingIOError:
+                    pass
+
+    def close(self):
+        for viewer in self.viewers:
+            viewer.stop()
+        for hook in self.at_exit:
+            hook()
+        for server in reversed(self.servers):
+            server.close_connection()
+        for process, name in reversed(self.processes):
+            stop_process(process, name)
+        # The readers wake the session until their pipes close; its own
+        # pipe is closed only once none is left to write into it.
+        readers = [r for v in self.viewers for r in (getattr(v, "probe", None), v.stderr) if r]
+        for reader in readers:
+            reader.thread.join(5)
+        if not any(reader.thread.is_alive() for reader in readers):
+            os.close(self._wake_r)
+            os.close(self._wake_w)
+
+
+def stop_process(process, name):
+    """SIGTERM, then SIGKILL if it is still there 5 s later, which is said:
+    a process that ignores SIGTERM is a fault."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        print(f"clean-up: {name} (pid {process.pid}) did not end within 5 s of SIGTERM; killing it")
+        process.kill()
+        process.wait()
+
+
+class _ProcessEnd:
+    """An event source that becomes readable when a child process ends."""
+
+    def __init__(self, process):
+        self.process = process
+        try:
+            self.fd = os.pidfd_open(process.pid)
+        except (AttributeError, OSError):
+            self.fd = None
+
+    def fileno(self):
+        return self.fd
+
+    def drain(self):
+        pass
+
+    def pending(self):
+        return False
+
+    def close(self):
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+
+
+class _LineReader:
+    """Reads a pipe's lines on a thread of its own, so that the writer never
+    blocks on a full pipe; wakes the session at each."""
+
+    def __init__(self, session, fd, keep=None, on_line=None):
+        self.session = session
+        self.lines = deque(maxlen=keep) if keep else []
+        self.count = 0
+        self.on_line = on_line
+        self.lock = threading.Lock()
+        self.closed = False
+        self.thread = threading.Thread(target=self._run, args=(os.fdopen(fd, "rb"),), daemon=True)
+        self.thread.start()
+
+    def _run(self, stream):
+        with stream:
+            for raw in stream:
+                line = raw.decode("utf-8", "replace").rstrip("\n")
+                with self.lock:
+                    self.lines.append(line)
+                    self.count += 1
+                    if self.on_line:
+                        self.on_line(line)
+                self.session.wake()
+        self.closed = True
+        self.session.wake()
+
+    def text(self):
+        with self.lock:
+            return "\n".join(self.lines)
+
+
+# -- the X server ----------------------------------------------------------
+
+
+class XServer:
+    """A private Xvfb, which picks a free display itself (-displayfd), with
+    openbox unless told otherwise, and a connection of the test's own."""
+
+    def __init__(self, session, args=(), wm=True, screen="1280x1024x24"):
+        self.session = session
+        read_end, write_end = os.pipe()
+        self.log = open(session.tmp / f"xvfb-{len(session.servers)}.log", "wb")
+        # -noreset: the server would reset when its last client leaves, and
+        # refuse connections meanwhile.
+        self.process = session.spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset", *args],
+            "Xvfb", pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(left, 0))
+            chunk = os.read(read_end, 64) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                raise AssertionError(f"Xvfb gave no display: {(session.tmp / self.log.name).read_text()[-400:]}")
+            number += chunk
+        os.close(read_end)
+        self.name = f":{int(number)}"
+        self.conn = display.Display(self.name)
+        self.conn.set_error_handler(lambda *args: None)  # windows may go while the test looks at them
+        self.root = self.conn.screen().root
+        self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
+        self.conn.sync()
+        self.connected = True
+        session.servers.append(self)
+        session.sources.append(self)
+        self.wm = None
+        self.other = None
+        if wm:
+            self.start_wm()
+        # Key auto-repeat is set here rather than assumed: 250 ms, then 30 a second.
+        subprocess.run(["xset", "-display", self.name, "r", "on", "r", "rate", "250", "30"], check=True)
+
+    # An event source for Session.wait.
+    def fileno(self):
+        return self.conn.fileno() if self.connected else None
+
+    def drain(self):
+        if not self.connected:
+            return
+        while self.conn.pending_events():
+            ev = self.conn.next_event()
+            if ev.type == X.CreateNotify:
+                # New top-level windows tell their own changes too: a
+                # notice's title, a client's properties.
+                ev.window.change_attributes(event_mask=X.PropertyChangeMask | X.StructureNotifyMask)
+
+    def pending(self):
+        return self.connected and self.conn.pending_events() > 0
+
+    def close_connection(self):
+        if self.connected:
+            self.connected = False
+            self.session.sources.remove(self)
+            try:
+                self.conn.close()
+            except Exception:
+                pass
+
+    def env(self):
+        environment = dict(os.environ)
+        environment["DISPLAY"] = self.name
+        environment.pop("WAYLAND_DISPLAY", None)
+        return environment
+
+    def start_wm(self):
+        self.wm = self.session.spawn(["openbox"], "openbox", env=self.env(), stdout=subprocess.DEVNULL,
+                                     stderr=open(self.session.tmp / "openbox.log", "ab"))
+        self.session.wait(lambda: self.cardinal(self.root, "_NET_SUPPORTING_WM_CHECK"), "openbox did not start")
+
+    def kill(self):
+        """Kills the server, as a crash would: its clients lose it."""
+        self.close_connection()
+        self.process.kill()
+        self.process.wait()
+
+    # -- properties and windows
+
+    def atom(self, name):
+        return self.conn.intern_atom(name)
+
+    def prop(self, window, name, kind=X.AnyPropertyType):
+        try:
+            reply = window.get_full_property(self.atom(name), kind)
+        except error.XError:
+            return None
+        return None if reply is None else reply.value
+
+    def cardinal(self, window, name):
+        value = self.prop(window, name)
+        return value[0] if value is not None and len(value) else None
+
+    def text(self, window, name):
+        value = self.prop(window, name)
+        if value is None:
+            return None
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+
+    def title(self, window):
+        name = self.text(window, "_NET_WM_NAME")
+        return name if name is not None else self.text(window, "WM_NAME")
+
+    def clients(self):
+        """Top-level client windows, framed or not."""
+        found = []
+
+        def visit(window, depth):
+            try:
+                children = window.query_tree().children
+            except error.XError:
+                return
+            for child in children:
+                if self.prop(child, "WM_STATE") is not None or self.prop(child, "WM_CLASS") is not None:
+                    found.append(child)
+                elif depth < 2:
+                    visit(child, depth + 1)
+
+        visit(self.root, 0)
+        return found
+
+    def viewable(self, window):
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except error.XError:
+            return False
+
+    def exists(self, window):
+        try:
+            window.get_attributes()
+            return True
+        except error.XError:
+            return False
+
+    def windows_of(self, pid):
+        return [w for w in self.clients() if self.cardinal(w, "_NET_WM_PID") == pid]
+
+    def titled(self, title):
+        """The viewable top-level window titled exactly so, or None."""
+        for window in self.clients():
+            if self.title(window) == title and self.viewable(window):
+                return window
+        return None
+
+    def geometry(self, window):
+        """The client area in screen coordinates: (x, y, width, height)."""
+        g = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, g.width, g.height)
+
+    def frame_extents(self, window):
+        value = self.prop(window, "_NET_FRAME_EXTENTS")
+        return tuple(value) if value is not None and len(value) == 4 else None
+
+    def focused(self):
+        return self.conn.get_input_focus().focus
+
+    def active_window(self):
+        return self.cardinal(self.root, "_NET_ACTIVE_WINDOW")
+
+    def _client_message(self, window, name, data):
+        message = xevent.ClientMessage(window=window, client_type=self.atom(name), data=(32, (data + [0] * 5)[:5]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.conn.sync()
+
+    def activate(self, window, what="the window did not take the focus"):
+        """Asks the window manager to activate the window, as a pager does,
+        and waits until it is active and has the focus."""
+        self._client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+        self.session.wait(lambda: self.active_window() == window.id and self.focused() == window, what)
+
+    def minimise(self, window):
+        self._client_message(window, "WM_CHANGE_STATE", [3])  # IconicState
+        self.session.wait(lambda: not self.viewable(window), "the window was not minimised")
+
+    def close_box(self, window):
+        """The close box: the window manager is asked to close the window."""
+        self._client_message(window, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2])
+
+    def resize(self, window, width, height):
+        window.configure(width=width, height=height)
+        self.conn.sync()
+
+    def other_window(self):
+        """Another top-level window, which takes the focus when activated."""
+        if self.other is None:
+            screen = self.conn.screen()
+            window = self.root.create_window(900, 700, 200, 80, 0, screen.root_depth, X.InputOutput,
+                                             X.CopyFromParent, background_pixel=screen.white_pixel)
+            window.set_wm_name("another window")
+            window.set_wm_class("glshapes-other", "Glshapes-other")
+            window.set_wm_hints(flags=1, input=1)  # InputHint: it takes the focus
+            window.map()
+            self.conn.sync()
+            self.session.wait(lambda: self.viewable(window), "the other window did not show")
+            self.other = window
+        return self.other
+
+    # -- keys
+
+    def keycode(self, name):
+        keysym = XK.string_to_keysym(name)
+        assert keysym, f"no key named {name}"
+        code = self.conn.keysym_to_keycode(keysym)
+        assert code, f"no key types {name}"
+        return code
+
+    def key_down(self, name):
+        xtest.fake_input(self.conn, X.KeyPress, self.keycode(name))
+        self.conn.sync()
+
+    def key_up(self, name):
+        xtest.fake_input(self.conn, X.KeyRelease, self.keycode(name))
+        self.conn.sync()
+
+    def keys(self, *names):
+        """Presses and releases each key in turn ("shift+F2" holds Shift);
+        returns once the server has sent them on."""
+        for name in names:
+            *mods, key = name.split("+")
+            mods = [{"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}[m] for m in mods]
+            for m in mods:
+                xtest.fake_input(self.conn, X.KeyPress, self.keycode(m))
+            xtest.fake_input(self.conn, X.KeyPress, self.keycode(key))
+            xtest.fake_input(self.conn, X.KeyRelease, self.keycode(key))
+            for m in reversed(mods):
+                xtest.fake_input(self.conn, X.KeyRelease, self.keycode(m))
+        self.conn.sync()
+
+    # -- pictures
+
+    def shot(self, window):
+        """What the window shows, read from the server."""
+        g = window.get_geometry()
+        reply = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (g.width, g.height), reply.data, "raw", "BGRX")
+
+    def screen_shot(self):
+        return self.shot(self.root)
+
+
+# -- the viewer ------------------------------------------------------------
+
+
+class State:
+    """One line of the probe: the event and the scene's state after it."""
+
+    def __init__(self, line):
+        event, *pairs = line.split()
+        self.event = event
+        values = dict(pair.split("=", 1) for pair in pairs)
+        self.frame = int(values["frame"])
+        self.shape = int(values["shape"])
+        self.light = int(values["light"])
+        self.angle = tuple(float(v) for v in values["angle"].split(","))
+        self.spin = tuple(float(v) for v in values["spin"].split(","))
+        self.depth = float(values["depth"])
+        self.pulse = float(values["pulse"])
+        self.sweep = tuple(int(v) for v in values["sweep"].split(","))
+        self.client = tuple(int(v) for v in values["client"].split("x"))
+        self.active = values["active"] == "1"
+        self.line = line
+
+    def scene(self):
+        """What a key can change: everything but the frame and the motion."""
+        return (self.shape, self.light, self.spin, self.depth)
+
+    def __repr__(self):
+        return self.line
+
+
+class Viewer:
+    """The viewer with its probe, started in a folder."""
+
+    def __init__(self, session, server, folder, env=None, unset=(), shell=None, probe=True, program=None):
+        self.session = session
+        self.server = server
+        environment = server.env() if server is not None else dict(os.environ)
+        for name in unset:
+            environment.pop(name, None)
+        environment.update(env or {})
+        self.states = []
+        self.last_lines = deque(maxlen=20)
+        command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
+        if shell is not None:  # a shell line that ends with exec "$@"
+            command = ["sh", "-c", shell, "sh", *command]
+        pass_fds = ()
+        self.probe_write = None
+        if probe:
+            probe_read, self.probe_write = os.pipe()
+            environment["GLSHAPES_PROBE_FD"] = str(self.probe_write)
+            pass_fds = (self.probe_write,)
+        err_read, err_write = os.pipe()
+        self.stdout_path = session.tmp / f"viewer-{len(session.viewers)}.out"
+        self.process = subprocess.Popen(command, cwd=folder, env=environment, pass_fds=pass_fds,
+                                        stdin=subprocess.DEVNULL, stdout=open(self.stdout_path, "wb"),
+                                        stderr=err_write)
+        os.close(err_write)
+        # The test keeps its own copy of the probe's pipe, to write marks
+        # into it: a mark read means every line before it has been read.
+        self.marks = {}
+        if probe:
+            self.probe = _LineReader(session, probe_read, keep=50, on_line=self._line)
+        self.stderr = _LineReader(session, err_read)
+        self.end = _ProcessEnd(self.process)
+        session.sources.append(self.end)
+        session.viewers.append(self)
+        self.window = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def _line(self, line):
+        if line.startswith("mark "):
+            self.marks[int(line[5:])] = len(self.states)
+            return
+        self.last_lines.append(line)
+        state = State(line)
+        self.states.append(state)
+
+    # -- what the probe said
+
+    @property
+    def latest(self):
+        with self.probe.lock:
+            return self.states[-1] if self.states else None
+
+    def frames(self):
+        state = self.latest
+        return state.frame if state else 0
+
+    def wait_state(self, condition, what, timeout=DEADLINE):
+        """Waits for a line written after the call whose state passes
+        condition; returns that state."""
+        checked = [self.sync_index()]
+
+        def found():
+            with self.probe.lock:
+                new = self.states[checked[0]:]
+                checked[0] = len(self.states)
+            for state in new:
+                if condition(state):
+                    return state
+            self._check_running(what)
+            return None
+
+        return self.session.wait(found, what, timeout)
+
+    def sync_index(self):
+        mark = len(self.marks)
+        os.write(self.probe_write, f"mark {mark}\n".encode())
+        self.session.wait(lambda: mark in self.marks, "the probe's pipe was not read")
+        return self.marks[mark]
+
+    def settle(self, what="the viewer drew no more frames"):
+        """Waits until every key and event that reached the viewer before the
+        call has been handled and drawn: two frames after the newest it had
+        told of. Returns the state of that frame."""
+        index = self.sync_index()
+        with self.probe.lock:
+            newest = self.states[index - 1].frame if index else 0
+        return self.wait_state(lambda s: s.event == "swap" and s.frame >= newest + 2, what)
+
+    def drawing(self, frames=10, what="the viewer did not draw while active"):
+        """Waits for more frames to be drawn, by the active window."""
+        target = self.frames() + frames
+        return self.wait_state(lambda s: s.event == "swap" and s.frame >= target and s.active, what)
+
+    def waiting(self, what="the viewer did not go to wait"):
+        """Waits until the loop, with nothing to draw, waits for a message:
+        its newest line says so, and a viewer that waits writes no other."""
+        self.sync_index()
+
+        def newest_waits():
+            self._check_running(what)
+            state = self.latest
+            return state if state is not None and state.event == "wait" else None
+
+        return self.session.wait(newest_waits, what)
+
+    def idle_ticks(self, seconds=0.5):
+        """Once the loop waits: the processor ticks it uses over the next
+        seconds, and the frames it draws meanwhile (both should be none)."""
+        self.waiting()
+        frames, ticks = self.frames(), cpu_ticks(self.pid)
+        try:
+            self.session.wait(lambda: self.frames() > frames, "", seconds)
+        except WaitTimeout:
+            pass
+        return cpu_ticks(self.pid) - ticks, self.frames() - frames
+
+    def _check_running(self, what):
+        if self.process.poll() is not None:
+            raise AssertionError(f"{what}: the viewer ended with status {self.process.returncode}; "
+                                 f"it said: {self.stderr.text()!r}")
+
+    # -- its window
+
+    def find_window(self, what="no viewer window appeared", timeout=60):
+        """Waits for the viewer's window to show; returns it."""
+        def shown():
+            self._check_running(what)
+            for window in self.server.windows_of(self.pid):
+                if self.server.viewable(window):
+                    return window
+            return None
+
+        self.window = self.session.wait(shown, what, timeout)
+        self.window.change_attributes(event_mask=X.StructureNotifyMask | X.PropertyChangeMask | X.FocusChangeMask)
+        return self.window
+
+    def wait_placed(self):
+        """Waits for the window manager's frame and for the window to settle
+        at its stored place, the outer frame at (110, 46)."""
+        server = self.server
+        server.session.wait(lambda: server.frame_extents(self.window), "the window manager gave no frame")
+
+        def placed():
+            left, _, top, _ = server.frame_extents(self.window)
+            return server.geometry(self.window)[:2] == (110 + left, 46 + top)
+
+        server.session.wait(placed, f"the window did not settle at its stored place: "
+                                    f"{server.geometry(self.window)}")
+
+    def start(self):
+        """Waits for the window, placed, then gives it the focus and waits
+        for frames drawn with it."""
+        self.find_window()
+        self.wait_placed()
+        self.activate()
+        return self
+
+    def activate(self):
+        self.server.activate(self.window)
+        self.wait_state(lambda s: s.event == "swap" and s.active, "the viewer did not draw once active")
+
+    def keys(self, *names, settle=True):
+        """Keys typed into the viewer's window, which is given the focus
+        first; returns once they have been handled and drawn, unless told
+        not to wait (for a key that ends the viewer)."""
+        if self.server.focused() != self.window:
+            self.activate()
+        self.server.keys(*names)
+        if settle:
+            return self.settle(f"the viewer did not draw after {' '.join(names)}")
+        return None
+
+    def shot(self):
+        return self.server.shot(self.window)
+
+    def picture(self, what, test=None):
+        """A picture of a frame drawn after the call; with test, waits over
+        the frames that follow for one that passes it."""
+        def taken():
+            self.settle(what)
+            image = self.shot()
+            return image if test is None or test(image) else None
+
+        return self.session.wait(taken, what)
+
+    # -- its end
+
+    def wait_exit(self, timeout=DEADLINE, what="the viewer did not end"):
+        self.session.wait(lambda: self.process.poll() is not None, what, timeout)
+        self.stderr.thread.join(5)
+        return self.process.returncode
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+    def err(self):
+        self.stderr.thread.join(0 if self.process.poll() is None else 5)
+        return self.stderr.text()
+
+    def stop(self):
+        if self.process.poll() is None:
+            stop_process(self.process, "viewer")
+        if self.end in self.session.sources:
+            self.session.sources.remove(self.end)
+        self.end.close()
+        if self.probe_write is not None:
+            os.close(self.probe_write)
+            self.probe_write = None
+
+    def report(self):
+        """What a failure report says of the viewer."""
+        running = self.process.poll() is None
+        lines = [f"viewer pid {self.pid}: " + ("still running" if running else f"ended, status {self.process.returncode}"),
+                 "its standard error:", self.stderr.text() or "(nothing)"]
+        if hasattr(self, "probe"):
+            lines += ["its last probe lines:", *self.last_lines]
+        return "\n".join(lines)
+
+
+def cpu_ticks(pid):
+    """Processor time of a process so far, in clock ticks."""
+    stat = Path(f"/proc/{pid}/stat").read_text()
+    fields = stat[stat.rindex(")") + 2:].split()
+    return int(fields[11]) + int(fields[12])
+
+
+# -- pictures ----------------------------------------------------------------
+
+
+def content_box(image):
+    """(width, height, x, y) of what is not black (no channel above 15)."""
+    r, g, b = image.split()
+    brightest = ImageChops.lighter(ImageChops.lighter(r, g), b)
+    box = brightest.point(lambda v: 255 if v > 15 else 0).getbbox()
+    if box is None:
+        return (0, 0, 0, 0)
+    return (box[2] - box[0], box[3] - box[1], box[0], box[1])
+
+
+def white_percent(image):
+    """Share of the pixels that are white (every channel 235 or more), in
+    whole percent."""
+    r, g, b = image.split()
+    darkest = ImageChops.darker(ImageChops.darker(r, g), b)
+    white = darkest.point(lambda v: 255 if v >= 235 else 0).histogram()[255]
+    return white * 100 // (image.width * image.height) if image.width * image.height else 0
+
+
+def colour_count(image):
+    return len(image.getcolors(1 << 24))
+
+
+def crop(image, width, height, x, y):
+    return image.crop((x, y, x + width, y + height))
+
+
+def same(a, b):
+    return a.size == b.size and a.tobytes() == b.tobytes()
+
+
+def face_width(image):
+    return content_box(image)[0]
+
+
+def textured_face(image):
+    """Whether the picture shows a textured face, more than 250 px each way
+    and of more than 200 colours."""
+    w, h, _, _ = content_box(image)
+    return w > 250 and h > 250 and colour_count(image) > 200
+
+
+def white_face(image):
+    """Whether the picture shows a plain white face, more than 250 px wide."""
+    box = content_box(image)
+    return box[0] > 250 and white_percent(crop(image, *box)) >= 99
+
+
+def signal_name(number):
+    return signal.Signals(number).name

@@ -1,0 +1,191 @@
+# SPDX-License-Identifier: MIT
+"""What a hostile machine does to the viewer: a 2 GB texture file, closed
+standard streams, a display without OpenGL, a driver that shows nothing, a
+texture that is a /proc file, a window manager that comes late, a window
+asked to be larger than GL can draw, a window destroyed by another client,
+and displays that cannot be opened."""
+
+import os
+import signal
+import subprocess
+from pathlib import Path
+
+import pytest
+from Xlib import X
+
+from harness import Viewer, XServer, env_path, textured_face
+from test_texture import answer_notice
+
+SANITIZED = bool(os.environ.get("GLSHAPES_WRAPPER"))
+
+
+def test_a_2_gb_texture_reads_only_what_it_needs(session, x):
+    # Our texture with a sparse tail: only its headers and the block's rows
+    # are read, and memory stays as it is with the real one.
+    folder = session.folder("huge")
+    os.truncate(folder / "texture4.bmp", 2 << 30)
+    viewer = Viewer(session, x, folder).start()
+    viewer.picture("2 GB texture: the cube is not textured", textured_face)
+    io = dict(line.split(": ") for line in Path(f"/proc/{viewer.pid}/io").read_text().splitlines())
+    status = dict(line.split(":\t") for line in Path(f"/proc/{viewer.pid}/status").read_text().splitlines())
+    read_mb = int(io["rchar"]) >> 20
+    peak_mb = int(status["VmHWM"].split()[0]) >> 10
+    assert read_mb < 64, f"the viewer read {read_mb} MB"
+    assert peak_mb < 400, f"peak resident memory {peak_mb} MB"
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+
+def test_closed_standard_streams(session, x):
+    # With Mesa asked to talk: the X connection must not land on descriptor
+    # 2, or the talk goes into it and the viewer hangs on its way out.
+    viewer = Viewer(session, x, session.folder("here"), env={"LIBGL_DEBUG": "verbose"},
+                    shell='exec "$@" >&- 2>&-').start()
+    viewer.drawing(10, "closed streams: no frames")
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+
+def test_a_proc_file_as_texture_is_not_a_bmp(session, x):
+    # A /proc file reports no size: it is read for what it holds, which is
+    # not a BMP, and the notice says so.
+    folder = session.folder("proc", texture=False)
+    (folder / "texture4.bmp").symlink_to("/proc/cpuinfo")
+    viewer = Viewer(session, x, folder)
+    answer_notice(x, viewer)
+    viewer.find_window("/proc texture: no window after the notice")
+    assert "texture4.bmp: not a BMP file" in viewer.err()
+
+
+@pytest.mark.parametrize("state", ["drawing", "inactive"])
+def test_a_window_destroyed_by_another_client_ends_the_viewer(session, x, state):
+    # The window is lost: the viewer ends with status 1 and a line, rather
+    # than run on with no window to close.
+    viewer = Viewer(session, x, session.folder("here")).start()
+    if state == "drawing":
+        viewer.keys("Right")
+        viewer.drawing(5)
+    else:
+        x.activate(x.other_window())
+        viewer.waiting()
+    viewer.window.destroy()
+    x.conn.sync()
+    assert viewer.wait_exit(5) == 1
+    assert viewer.err() == "glshapes: the window was destroyed by another program"
+
+
+def run_viewer(folder, env, shell=None, timeout=20):
+    """The viewer run to its end, for what it says; descriptors beyond the
+    standard three are closed, so that a limit leaves it what it leaves a
+    user's."""
+    command = os.environ.get("GLSHAPES_WRAPPER", "").split() + [env_path("GLSHAPES_PROBE")]
+    if shell:
+        command = ["sh", "-c", shell, "sh", *command]
+    environment = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+    environment.update(env)
+    return subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True, timeout=timeout)
+
+
+def test_displays_that_cannot_be_opened_are_named(session, x):
+    # The line names the display tried and the system's reason. (Out of
+    # descriptors, SDL's own attempt fails either connecting or just after.)
+    # Not the limit under a sanitizer, whose own start needs descriptors.
+    cases = [
+        ("foo", 1024, "x11 on display foo: not a display name (one looks like :0 or host:0)"),
+        (":99999", 1024, "x11 on display :99999: cannot connect (Connection refused)"),
+        (x.name, 4, f"x11 on display {x.name}: "),
+    ]
+    folder = session.folder("here")
+    for name, limit, says in cases:
+        if SANITIZED and limit < 16:
+            continue
+        done = run_viewer(folder, {"DISPLAY": name}, f'ulimit -n {limit}; exec "$@"')
+        assert done.returncode == 1, f"DISPLAY={name}, ulimit -n {limit}: status {done.returncode}, {done.stderr}"
+        assert done.stderr.startswith(f"glshapes: cannot open a display (tried {says}"), done.stderr
+        if limit == 4:
+            assert "too few files may be open: ulimit -n is 4, and the viewer needs 6)" in done.stderr, done.stderr
+
+
+@pytest.mark.skipif(SANITIZED, reason="a sanitizer needs far more address space")
+def test_an_address_space_limit_too_low_is_said_before_gl_loads(session):
+    # Below what Mesa's software renderer needs it is said first (Mesa may
+    # then crash: that is its own); above it, nothing is said.
+    folder = session.folder("here")
+    for limit in ["300000", "unlimited"]:
+        viewer = Viewer(session, None, folder, env={"SDL_VIDEODRIVER": "dummy", "LP_NUM_THREADS": "2"},
+                        shell=f'ulimit -v {limit}; exec "$@"', probe=False)
+        session.wait(lambda: "shows no window" in viewer.err() or viewer.process.poll() is not None,
+                     f"ulimit -v {limit}: the viewer said nothing")
+        first = viewer.err().splitlines()[0]
+        if limit == "unlimited":
+            assert "address-space limit" not in viewer.err()
+        else:
+            assert first == ("glshapes: the address-space limit (ulimit -v) is 300000 kB; with 2 drawing threads "
+                             "Mesa's software renderer was measured to need 600000 kB, and below that it may crash")
+        viewer.stop()
+
+
+def test_the_window_stays_within_what_gl_can_draw(session, x):
+    # The window tells the window manager GL's limit, and a larger size
+    # asked for is not given. (Asked while another window is active, so
+    # that no frame of that size is drawn.)
+    viewer = Viewer(session, x, session.folder("here")).start()
+    hints = viewer.window.get_wm_normal_hints()
+    assert hints.flags & 32 and hints.max_width >= 1024 and hints.max_height >= 1024, f"no maximum size hint: {hints}"
+    x.activate(x.other_window())
+    before = x.geometry(viewer.window)
+    x.resize(viewer.window, hints.max_width + 3000, hints.max_height + 3000)
+    session.wait(lambda: x.geometry(viewer.window) != before, "the window manager did not answer the resize")
+    _, _, w, h = x.geometry(viewer.window)
+    assert w <= hints.max_width and h <= hints.max_height, \
+        f"asked for more, the window is {w}x{h}, beyond {hints.max_width}x{hints.max_height}"
+    x.resize(viewer.window, 646, 482)
+    session.wait(lambda: x.geometry(viewer.window)[2:] == (646, 482), "the window did not come back to 646x482")
+    viewer.keys("Escape", settle=False)
+    assert viewer.wait_exit() == 0
+
+
+@pytest.mark.parametrize("driver", ["offscreen", "dummy"])
+def test_a_driver_that_shows_nothing_says_so_and_runs_on(session, x, driver):
+    viewer = Viewer(session, x, session.folder("here"), env={"SDL_VIDEODRIVER": driver})
+    line = f"video driver (SDL_VIDEODRIVER) shows no window; end with Ctrl+C or kill {viewer.pid}"
+    session.wait(lambda: line in viewer.err() or viewer.process.poll() is not None, f"{driver}: nothing said")
+    assert line in viewer.err(), viewer.err()
+    assert viewer.process.poll() is None, f"{driver}: the viewer did not keep running"
+    viewer.signal(signal.SIGTERM)
+    assert viewer.wait_exit() == 0
+
+
+def test_a_display_without_opengl(session):
+    # The design's two notices, a line on standard error that says why, and
+    # a window that, active, waits rather than draws.
+    x = XServer(session, args=["-extension", "GLX"])
+    viewer = Viewer(session, x, session.folder("here"))
+    answer_notice(x, viewer, "Error")
+    answer_notice(x, viewer, "Glshapes")
+    x.activate(viewer.find_window("no GLX: no window"))
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (2, 0), f"no GLX: {ticks} ticks and {frames} frames in 1 s while active"
+    assert "no OpenGL rendering context, so nothing can be drawn: " in viewer.err(), viewer.err()
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+
+def test_a_late_window_manager_keeps_the_users_size(session):
+    # The user resized and moved the window before a window manager came.
+    x = XServer(session, wm=False)
+    viewer = Viewer(session, x, session.folder("here"))
+    window = viewer.find_window("late WM: no window")
+    window.configure(x=300, y=200, width=400, height=300)
+    x.conn.sync()
+    session.wait(lambda: x.geometry(window)[2:] == (400, 300), "late WM: the window did not take 400x300")
+    x.start_wm()
+    session.wait(lambda: x.frame_extents(window), "late WM: no frame")
+    viewer.activate()
+    viewer.drawing(10, "late WM: no frames once framed")
+    state = viewer.settle()
+    assert state.client == (400, 300) and x.geometry(window)[2:] == (400, 300), \
+        f"late WM: the window became {x.geometry(window)[2:]}, drawn at {state.client}"
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0

@@ -1,0 +1,79 @@
+# SPDX-License-Identifier: MIT
+"""The real viewer under a real X server and window manager: its window,
+the render loop following the active state, resizing, closing, and no
+display."""
+
+import os
+import subprocess
+
+from harness import Viewer, content_box, env_path
+
+
+def test_window_place_names_and_the_loop(session, x):
+    viewer = Viewer(session, x, session.folder("here")).start()
+    window = viewer.window
+
+    # The outer frame is 648 x 507 at (110, 46).
+    left, right, top, bottom = x.frame_extents(window)
+    cx, cy, w, h = x.geometry(window)
+    assert (cx, cy) == (110 + left, 46 + top), f"client at {cx},{cy} with frame {left},{right},{top},{bottom}"
+    assert (w, h) == (648 - left - right, 507 - top - bottom), f"client {w}x{h} with frame {left},{right},{top},{bottom}"
+
+    assert x.text(window, "WM_NAME") == "", f"title: {x.prop(window, 'WM_NAME')!r}"
+    # Docks and task bars match the window to its desktop entry by its class.
+    assert window.get_wm_class() == ("org.glshapes.glshapes", "org.glshapes.glshapes")
+
+    # Active: frames are drawn without pause.
+    viewer.drawing(20)
+
+    # Another window active: no frames, no processor time.
+    x.activate(x.other_window())
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while another window is active"
+
+    # Reactivated: frames resume.
+    viewer.activate()
+    viewer.drawing(20, "no frames after reactivation")
+
+    # Minimised: no frames; restored: frames again, with the focus.
+    x.minimise(window)
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"
+    viewer.activate()
+    viewer.drawing(20, "no frames after restore")
+
+
+def square_ok(image, w, h):
+    """The cube's front face is a centred square whose side is 0.6036 of
+    the client height (45 degree field of view, face at distance 4)."""
+    bw, bh, bx, by = content_box(image)
+    expected = h * 6036 // 10000
+    cx, cy = bx + bw // 2, by + bh // 2
+    return (image.size == (w, h) and abs(bw - bh) <= 2 and abs(bw - expected) <= 3
+            and abs(cx - w // 2) <= 2 and abs(cy - h // 2) <= 2)
+
+
+def test_resizing_keeps_the_picture_and_the_close_box_ends_it(session, x):
+    viewer = Viewer(session, x, session.folder("here")).start()
+    _, _, w, h = x.geometry(viewer.window)
+    for width, height in [(w, h), (300, 200), (500, 420)]:
+        x.resize(viewer.window, width, height)
+        viewer.wait_state(lambda s: s.event == "swap" and s.client == (width, height),
+                          f"no frame drawn at {width}x{height}")
+        image = viewer.picture(f"at {width}x{height} the face is not a centred square of "
+                               f"{height * 6036 // 10000} px", lambda i: square_ok(i, width, height))
+        assert square_ok(image, width, height)
+
+    # The close box ends the program with status 0.
+    x.close_box(viewer.window)
+    assert viewer.wait_exit() == 0
+
+
+def test_no_display_says_so_in_one_line():
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    wrapper = os.environ.get("GLSHAPES_WRAPPER", "").split()
+    done = subprocess.run(wrapper + [env_path("GLSHAPES_PROBE")], env=environment, cwd=env_path("ASSETS"),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10, text=True)
+    assert done.returncode == 1
+    lines = done.stderr.splitlines()
+    assert len(lines) == 1 and "cannot open a display" in lines[0], done.stderr
