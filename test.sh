@@ -43,7 +43,7 @@ LATER_LOG=build/later-builds.log
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_SANITIZE=ON -DGLSHAPES_BENCH=OFF
   "${IDLE[@]}" cmake --build build-asan -j "$JOBS"
   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DGLSHAPES_WERROR=ON -DGLSHAPES_LINUX_VIEWER="$PWD/build/glshapes"
+    -DGLSHAPES_WERROR=ON -DGLSHAPES_LINUX_VIEWER="$PWD/build/tests/probe/glshapes"
   "${IDLE[@]}" cmake --build build-windows -j "$JOBS" --target all windows_packages
 ) >"$LATER_LOG" 2>&1 &
 LATER_BUILDS=$!

@@ -471,7 +471,7 @@ class State:
 class Viewer:
     """The viewer with its probe, started in a folder."""
 
-    def __init__(self, session, server, folder, env=None, unset=(), shell=None, probe=True, program=None):
+    def __init__(self, session, server, folder, env=None, unset=(), shell=None, probe=True, program=None, wine=False):
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
@@ -480,12 +480,24 @@ class Viewer:
         environment.update(env or {})
         self.states = []
         self.last_lines = deque(maxlen=20)
-        command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
+        if wine:
+            command = ["wine", program]
+        else:
+            command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
         if shell is not None:  # a shell line that ends with exec "$@"
             command = ["sh", "-c", shell, "sh", *command]
         pass_fds = ()
         self.probe_write = None
-        if probe:
+        if probe and wine:
+            # Wine hands a program no descriptor of its parent's: the probe
+            # opens a named pipe by its Windows name.
+            fifo = session.tmp / f"probe-{len(session.viewers)}"
+            os.mkfifo(fifo)
+            probe_read = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            self.probe_write = os.open(fifo, os.O_WRONLY)
+            os.set_blocking(probe_read, True)
+            environment["GLSHAPES_PROBE_FILE"] = "Z:" + str(fifo).replace("/", "\\")
+        elif probe:
             probe_read, self.probe_write = os.pipe()
             environment["GLSHAPES_PROBE_FD"] = str(self.probe_write)
             pass_fds = (self.probe_write,)

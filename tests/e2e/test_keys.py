@@ -18,11 +18,17 @@ def viewer(session, x):
 
 
 def still_picture(viewer, what):
-    """A picture that stands still: the same two frames later."""
-    first = viewer.picture(what)
-    second = viewer.picture(what)
-    assert same(first, second), f"{what}: the picture moves"
-    return first
+    """A picture that stands still: the same two frames later. (The server
+    may show a frame or two late, as wine's does: the first pair to agree
+    counts, and a picture that moves never agrees.)"""
+    pictures = [viewer.picture(what)]
+
+    def agrees():
+        pictures.append(viewer.picture(what))
+        return same(pictures[-2], pictures[-1])
+
+    viewer.session.wait(agrees, f"{what}: the picture moves")
+    return pictures[-1]
 
 
 def changed_picture(viewer, before, what):
@@ -125,9 +131,9 @@ def test_held_keys_repeat_and_escape_ends_it(viewer, x):
     one_w = face_width(viewer.picture("the cube"))
     x.key_down("Next")
     viewer.wait_state(lambda s: s.depth < one.depth - 3.5 * STEP, f"held Page Down did not repeat: {viewer.latest}")
-    x.key_up("Next")
     viewer.picture(f"held Page Down did not move the cube 40 px farther than one press ({one_w} px)",
                    lambda i: face_width(i) < one_w - 40)
+    x.key_up("Next")
 
     # A held F2 steps on through the shapes by itself.
     assert viewer.keys(*["F2"] * 6).shape == one.shape

@@ -1,0 +1,233 @@
+# SPDX-License-Identifier: MIT
+"""The Windows program under wine, on an X server with openbox: the command
+line, its window at the stored geometry, drawing only while active, the
+pictures of the still shapes, lit and unlit, against the Linux build's in
+the same server, the nine keys and a held one, Escape and the close box,
+the notice for a missing or bad texture, and the texture beside the
+executable in a folder named beyond ASCII. WINDOWS_VIEWER is the program
+(with its probe), LINUX_VIEWER the Linux build's, WINE_PREFIX the prefix
+to run in."""
+
+import os
+import shutil
+import subprocess
+from pathlib import Path
+
+import pytest
+from PIL import ImageChops
+
+from harness import Viewer, XServer, content_box, env_path, face_width, same, textured_face, white_face
+from test_keys import STEP, changed_picture, still_picture
+from test_texture import answer_notice
+
+HERE = Path(__file__).parent
+
+
+@pytest.fixture(scope="module")
+def wine_env():
+    prefix = env_path("WINE_PREFIX")
+    subprocess.run(["bash", "-c", 'source "$1/lib.sh"; source "$1/wine_lib.sh"; ready_wine_prefix "$2"', "_",
+                    str(HERE), prefix], check=True)
+    saved = dict(os.environ)
+    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    yield
+    os.environ.clear()
+    os.environ.update(saved)
+
+
+@pytest.fixture
+def wx(session, wine_env):
+    """An X server with openbox, and wine's session ended with the test:
+    wine's desktop stays on the display its first program started on."""
+    server = XServer(session)
+    session.at_exit.append(lambda: subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL))
+    return server
+
+
+@pytest.fixture
+def program(session):
+    """The program alone in a folder, without a texture beside it."""
+    folder = session.folder("bin", texture=False)
+    shutil.copy(env_path("WINDOWS_VIEWER"), folder / "glshapes.exe")
+    return folder / "glshapes.exe"
+
+
+def windows_viewer(session, x, program, folder):
+    return Viewer(session, x, folder, program=str(program), wine=True)
+
+
+def test_the_command_line(session, wx, program):
+    # Answered on standard output and error as on Linux, in lines that end
+    # as Windows' text does, CR LF.
+    here = session.folder("here")
+    version = next(line.split()[2] for line in (Path(env_path("SOURCE")) / "CMakeLists.txt").read_text().splitlines()
+                   if line.startswith("project(glshapes VERSION"))
+    done = subprocess.run(["wine", str(program), "--version"], cwd=here, capture_output=True, timeout=60)
+    assert done.returncode == 0
+    first = done.stdout.split(b"\n")[0]
+    assert first.endswith(b"\r"), "--version: its lines do not end in CR LF"
+    assert first.rstrip(b"\r").decode() == f"glshapes {version}"
+    done = subprocess.run(["wine", str(program), "--bogus"], cwd=here, capture_output=True, timeout=60)
+    assert done.returncode == 2
+    assert done.stderr.replace(b"\r", b"").decode().splitlines()[0] == "glshapes: unknown option '--bogus'"
+
+
+def shape_pictures(viewer):
+    """The still shapes (cube, cylinder, disk, sphere), unlit then lit: F2
+    steps on, F1 switches lighting; the cone and the partial disk animate.
+    Returns the eight still pictures."""
+    pictures = []
+    for light in (0, 1):
+        for shape in range(6):
+            state = viewer.settle()
+            assert (state.shape, state.light) == (shape, light), state
+            if shape < 4:
+                pictures.append(still_picture(viewer, f"shape {shape}"))
+            else:
+                first = viewer.picture(f"shape {shape}")
+                changed_picture(viewer, first, f"shape {shape} does not animate")
+            viewer.keys("F2")
+        viewer.keys("F1")
+    viewer.keys("F1")
+    return pictures
+
+
+def test_window_loop_keys_and_pictures(session, wx, program):
+    x = wx
+    here = session.folder("here")
+    viewer = windows_viewer(session, x, program, here)
+    window = viewer.find_window()
+    # The stored outer rectangle, 648 x 507 at (110, 46), around a 640 x
+    # 480 client area: Windows' frame has equal sides and bottom, so the
+    # client area lies 4 px in from the left and 23 px down from the top.
+    side, top = (648 - 640) // 2, 507 - 480 - (648 - 640) // 2
+    placed = (110 + side, 46 + top, 640, 480)
+    session.wait(lambda: x.geometry(window) == placed, f"the client area is at {x.geometry(window)}, not {placed}")
+
+    # Drawing while active; nothing while another window is, or while it
+    # is minimised; drawing again once it is the active window again.
+    viewer.activate()
+    viewer.drawing(20)
+    x.activate(x.other_window())
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s with another window active"
+    viewer.activate()
+    viewer.drawing(20, "no frames after it was activated again")
+    x.minimise(window)
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"
+    viewer.activate()
+    viewer.drawing(20, "no frames after it was restored")
+    # Wine shows a restored window elsewhere for a moment, then puts it back.
+    session.wait(lambda: x.geometry(window) == placed, f"restored, the client area stays at {x.geometry(window)}")
+
+    windows_pictures = shape_pictures(viewer)
+
+    # The nine keys: Page Up and Down bring the cube nearer and move it
+    # away, the arrows start and stop turns, a held Page Down repeats.
+    start = viewer.settle()
+    start_w = face_width(still_picture(viewer, "the cube"))
+    assert viewer.keys(*["Prior"] * 10).depth == pytest.approx(start.depth + 10 * STEP, abs=1e-3)
+    viewer.picture("ten Page Up did not bring the cube nearer", lambda i: face_width(i) > start_w + 30)
+    assert viewer.keys(*["Next"] * 10).depth == pytest.approx(start.depth, abs=1e-3)
+    viewer.picture(f"ten Page Down did not move it back to {start_w} px", lambda i: abs(face_width(i) - start_w) <= 1)
+    one = viewer.keys("Next")
+    one_w = face_width(viewer.picture("Page Down did not move the cube", lambda i: face_width(i) < start_w))
+    x.key_down("Next")
+    viewer.wait_state(lambda s: s.depth < one.depth - 3.5 * STEP, "held Page Down did not repeat")
+    viewer.picture(f"held Page Down did not move the cube 40 px past one press ({one_w} px)",
+                   lambda i: face_width(i) < one_w - 40)
+    x.key_up("Next")
+    for turn, stop, spin in [("Right", "Left", (0.0, 0.5)), ("Left", "Right", (0.0, -0.5)),
+                             ("Up", "Down", (-0.5, 0.0)), ("Down", "Up", (0.5, 0.0))]:
+        before = still_picture(viewer, "the cube")
+        assert viewer.keys(turn).spin == spin
+        changed_picture(viewer, before, f"{turn} did not start a turn")
+        stopped = viewer.keys(stop)
+        assert stopped.spin == (0.0, 0.0) and viewer.settle().angle == stopped.angle, f"{stop} did not stop the turn"
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+    # The same still pictures from the Linux build, in the same server and
+    # at the same client size (openbox's thinner frame leaves its window
+    # 646 x 482 of the same outer size): the same Mesa draws both.
+    if not os.environ.get("LINUX_VIEWER"):
+        return
+    linux = Viewer(session, x, here, program=os.environ["LINUX_VIEWER"]).start()
+    x.resize(linux.window, 640, 480)
+    linux.wait_state(lambda s: s.client == (640, 480), "the Linux window never drew at 640x480")
+    linux_pictures = shape_pictures(linux)
+    # The cube's corners are the program's own; the quadrics' come from
+    # each system's GLU and maths library, which may round a vertex apart:
+    # a pixel may differ by a level or two of a channel, never more.
+    names = ["cube", "cylinder", "disk", "sphere", "lit cube", "lit cylinder", "lit disk", "lit sphere"]
+    for name, ours, theirs in zip(names, windows_pictures, linux_pictures):
+        beyond = pixels_beyond(ours, theirs, 0.01)
+        if beyond:
+            ours.save(session.tmp / f"windows-{name}.png")
+            theirs.save(session.tmp / f"linux-{name}.png")
+        assert beyond == 0, f"{name}: {beyond} pixels differ by more than 1% from the Linux build's picture"
+    x.keys("Escape")
+    assert linux.wait_exit() == 0
+
+
+def pixels_beyond(a, b, share):
+    """Pixels whose colours are further apart than share of the range (the
+    root mean square of the channels' differences)."""
+    assert a.size == b.size
+    limit = 3 * (share * 255) ** 2
+    diff = ImageChops.difference(a, b)
+    return sum(1 for r, g, b_ in diff.getdata() if r * r + g * g + b_ * b_ > limit)
+
+
+def test_the_close_box(session, wx, program):
+    viewer = windows_viewer(session, wx, program, session.folder("here"))
+    window = viewer.find_window()
+    session.wait(lambda: window.id in (wx.prop(wx.root, "_NET_CLIENT_LIST") or []),
+                 "the window manager never listed the window")
+    wx.close_box(window)
+    assert viewer.wait_exit() == 0
+
+
+@pytest.mark.parametrize("kind, says", [
+    ("missing", "texture4.bmp: No such file or directory; "),
+    ("cut", "texture4.bmp: truncated pixel data"),
+])
+def test_a_missing_or_bad_texture(session, wx, program, kind, says):
+    # The notice, captioned with the program's title; after it the white
+    # cube, and the program goes on. Standard error says which files were
+    # tried and why.
+    folder = session.folder(kind, texture=False)
+    if kind == "cut":
+        (folder / "texture4.bmp").write_bytes(Path(env_path("ASSETS"), "texture4.bmp").read_bytes()[:5000])
+    viewer = windows_viewer(session, wx, program, folder)
+    answer_notice(wx, viewer)
+    viewer.find_window(f"{kind}: no window after the notice")
+    viewer.activate()
+    viewer.picture(f"{kind}: the face is not plain white", white_face)
+    viewer.drawing(20, f"{kind}: the program does not go on drawing")
+    wx.keys("Escape")
+    assert viewer.wait_exit() == 0
+    err = viewer.err().replace("\r", "")
+    assert err.startswith(f"glshapes: cannot load the texture: {says}"), err
+    if kind == "missing":
+        assert err.endswith("\\texture4.bmp: No such file or directory"), err
+    else:
+        assert err == f"glshapes: cannot load the texture: {says}", err
+
+
+def test_the_texture_beside_the_executable(session, wx):
+    # Where the current folder has no texture, the one beside the
+    # executable, in a folder whose name has a space and letters beyond
+    # ASCII.
+    far = session.folder("far", texture=False) / "Dossier été ü"
+    far.mkdir()
+    shutil.copy(env_path("WINDOWS_VIEWER"), far / "glshapes.exe")
+    shutil.copy(Path(env_path("ASSETS"), "texture4.bmp"), far)
+    viewer = windows_viewer(session, wx, far / "glshapes.exe", session.folder("empty", texture=False))
+    viewer.find_window()
+    viewer.activate()
+    viewer.picture(f"started beside the executable in '{far.name}': the cube is not textured", textured_face)
+    assert viewer.err() == "", viewer.err()
+    wx.keys("Escape")
+    assert viewer.wait_exit() == 0
