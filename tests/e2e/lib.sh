@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Shared ground of the end-to-end tests: a private Xvfb with openbox, the
-# real viewer started in a folder, and small probes of what a user sees.
+# Shared ground of the end-to-end tests written in shell (Wayland, the
+# Windows packages, the Debian package's, the benchmarks): a private Xvfb
+# with openbox, the viewer started in a folder, and small probes of what a
+# user sees. The X11 groups have a harness of their own (harness.py).
 # Sourced by each test script; GLSHAPES is the viewer's path, and
 # GLSHAPES_WRAPPER, when set, a command the viewer is run under (the
 # sanitizer pass sets it).
@@ -90,44 +92,26 @@ wait_for() {
 # Key auto-repeat is set here rather than assumed: 250 ms, then 30 a second.
 # XVFB_ARGS adds to the server's arguments; NO_WM=1 leaves openbox out.
 start_x() {
-  # A display number of its own, picked at random and tried: servers that
-  # tests start side by side, and those a test kills (which leave their lock
-  # and socket behind), made the first-free choice of -displayfd race.
-  local try number
-  for ((try = 0; try < 30; try++)); do
-    number=$((100 + RANDOM % 800))
-    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-    # shellcheck disable=SC2086
-    # -noreset: the server would reset when its last client leaves, as the
-    # check below does, and refuse connections while it resets.
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset ${XVFB_ARGS:-} 2>"$E2E_TMP/xvfb.log" &
-    XVFB_PID=$!
-    local until=$((SECONDS + 20))
-    # Ours is the server on the number once it answers there and still runs;
-    # one that lost the number to another ends at once.
-    until xset -display ":$number" q >/dev/null 2>&1; do
-      has_ended "$XVFB_PID" && break
-      ((SECONDS < until)) || fail "Xvfb on :$number does not answer"
-      sleep 0.05
-    done
-    if ! has_ended "$XVFB_PID"; then
-      E2E_PIDS+=($XVFB_PID)
-      export DISPLAY=":$number"
-      break
-    fi
-    wait "$XVFB_PID" 2>/dev/null || true
-  done
-  [[ ${DISPLAY:-} == ":$number" ]] || fail "no X server would start: $(tail -3 "$E2E_TMP/xvfb.log")"
+  # The server takes a free display itself and writes its number down: a
+  # display chosen by looking for lock files may be taken by a server this
+  # test cannot see (one in another container sharing the network), and
+  # races with servers started side by side.
+  local pipe number
+  pipe=$(mktemp -u -p "$E2E_TMP" displayfd-XXXXXX)
+  mkfifo "$pipe"
+  # shellcheck disable=SC2086
+  # -noreset: the server would reset when its last client leaves, and
+  # refuse connections while it resets.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset ${XVFB_ARGS:-} 3>"$pipe" 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  E2E_PIDS+=($XVFB_PID)
+  read -r -t 20 number <"$pipe" || fail "Xvfb gave no display: $(tail -3 "$E2E_TMP/xvfb.log")"
+  rm -f "$pipe"
+  export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   [[ ${NO_WM:-} == 1 ]] || start_wm
   xset r on
   xset r rate 250 30
-}
-
-# After the server of display $1 was killed: its lock and socket are left
-# behind, since it had no chance to remove them.
-forget_display() {
-  rm -f "/tmp/.X${1#:}-lock" "/tmp/.X11-unix/X${1#:}"
 }
 
 start_wm() {
@@ -155,13 +139,27 @@ find_window() {
 
 # Starts the viewer in folder $1 without waiting for its window; sets
 # VIEWER_PID. Further arguments go to env (VAR=VALUE, -u VAR) for the viewer.
+# Where the tests have the viewer with its probe (GLSHAPES_PROBE), that is
+# what runs, and its lines go to probe.log: a line of the scene's state
+# after every swap, paint and wait (tests/probe/probe.cpp).
 # The files are emptied first, here: the background shell would empty them
 # only once it runs, and until then they would hold the last viewer's words.
 launch_viewer() {
   : >"$E2E_TMP/viewer.out"
   : >"$E2E_TMP/viewer.err"
-  (cd "$1" && exec env "${@:2}" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
+  : >"$E2E_TMP/probe.log"
+  (cd "$1" && exec env "${@:2}" ${GLSHAPES_PROBE:+GLSHAPES_PROBE_FD=9} ${GLSHAPES_WRAPPER:-} "${GLSHAPES_PROBE:-$GLSHAPES}") \
+    9>>"$E2E_TMP/probe.log" >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
+}
+
+# The frames the viewer with its probe has swapped so far.
+frames_swapped() { grep -c '^swap ' "$E2E_TMP/probe.log" || true; }
+
+# The client size "WxH" of each line of the probe, in order, with the
+# line's event first: "paint 640x480", "swap 640x480".
+drawn_sizes() {
+  awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^client=/) print $1, substr($i, 8) }' "$E2E_TMP/probe.log"
 }
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
@@ -223,13 +221,16 @@ cpu_over() {
   echo $((after - before))
 }
 
-# Waits up to 20 s for the viewer to use $1 ticks of CPU: it is drawing.
-# Echoes the ticks per second it took them at.
+# Waits up to 20 s for the viewer to draw $1 more frames, counted by its
+# probe, or, without one, to use $1 ticks of CPU: it is drawing. Echoes
+# the frames or ticks per second it took them at.
 wait_busy() {
   local want=$1 start now began=$EPOCHREALTIME
-  start=$(cpu_ticks "$VIEWER_PID")
+  local count=(cpu_ticks "$VIEWER_PID")
+  [[ -n ${GLSHAPES_PROBE:-} ]] && count=(frames_swapped)
+  start=$("${count[@]}")
   local until=$((SECONDS + 20))
-  while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
+  while now=$("${count[@]}") && ((now - start < want)); do
     ((SECONDS < until)) || return 1
     sleep 0.05
   done
@@ -281,25 +282,12 @@ pixel_difference() {
     awk '$1 ~ /^[0-9.]+(e[-+]?[0-9]+)?$/ {printf "%d\n", $1; next} {print}'
 }
 
-# Window id of the top-level window titled exactly $1, if there is one.
-window_titled() { wmctrl -l | awk -v t="$1" '{ title=""; for (i=4; i<=NF; i++) title = title (i>4?" ":"") $i } title==t {print $1; exit}'; }
-
 # Opens another window, a small xmessage, and sets OTHER to its id; it
 # takes the focus with `xdotool windowactivate --sync "$OTHER"`.
 open_other_window() {
   xmessage -geometry 200x80+900+700 -name glshapes-other "another window" 2>/dev/null &
   E2E_PIDS+=($!)
   OTHER=$(find_window 20 --classname glshapes-other) || fail "no other window"
-}
-
-# Answers the modal box titled $1 with Return, and waits for it to go.
-answer_box() {
-  # The list can come back without the box while other windows come and
-  # go: it is looked for again until it is found and activated.
-  wait_for 20 activate_box "$1" || fail "no box titled $1"
-  wait_for 20 sh -c "[ \"\$(xdotool getactivewindow)\" = $((BOX)) ]" || fail "the box $1 never took the focus"
-  xdotool key Return
-  wait_for 20 sh -c "! wmctrl -l | grep -q ' $1\$'" || fail "the box $1 stayed"
 }
 
 # Sends keys to the focused window, after giving the viewer the focus.
@@ -310,58 +298,6 @@ keys() {
   xdotool key --delay 60 "$@"
 }
 
-# Waits up to 20 s for the picture in window $WID to differ from image $1;
-# echoes the path of the new picture, or fails with message $2.
-wait_picture_change() {
-  local before=$1 what=$2 file until=$((SECONDS + 20))
-  file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
-  while :; do
-    shoot "$WID" "$file"
-    [[ $(pixel_difference "$before" "$file") -ne 0 ]] && break
-    ((SECONDS < until)) || fail "$what"
-    sleep 0.1
-  done
-  echo "$file"
-}
-
-# Activates the window titled $1, if it is there; sets BOX to its id.
-activate_box() {
-  BOX=$(window_titled "$1") && [[ -n $BOX ]] &&
-    { timeout 20 xdotool windowactivate --sync "$BOX" || wmctrl -i -a "$BOX"; }
-}
-
-has_window_titled() { [[ -n $(window_titled "$1") ]]; }
-
-# Takes a screenshot of window $WID and echoes its path.
-snap() {
-  local file
-  file=$(mktemp -p "$E2E_TMP" snap-XXXXXX.png)
-  shoot "$WID" "$file"
-  echo "$file"
-}
-same() { [[ $(pixel_difference "$1" "$2") -eq 0 ]]; }
-face_width() { read -r W _ <<<"$(content_box "$1")"; echo "$W"; }
-
-# Waits up to 20 s for a picture that passes test $1 (given the picture's
-# path and the rest of the arguments); echoes its path, or fails with $2.
-wait_picture() {
-  local test=$1 what=$2 file until=$((SECONDS + 20))
-  shift 2
-  while :; do
-    file=$(snap)
-    "$test" "$file" "$@" && break
-    ((SECONDS < until)) || fail "$what"
-    sleep 0.1
-  done
-  echo "$file"
-}
-is_same() { same "$1" "$2"; }
-# Two pictures $2 seconds apart are the same: the picture stands still.
-stands_still() { local later; sleep "$2"; later=$(snap); same "$1" "$later"; }
-wider_than() { (($(face_width "$1") > $2)); }
-narrower_than() { (($(face_width "$1") < $2)); }
-width_near() { local w; w=$(face_width "$1"); ((w - $2 <= 1 && $2 - w <= 1)); }
-
 # Whether window $WID shows a textured face, more than 250 px each way and
 # of more than 200 colours; sets BW BH BX BY (the face's box) and COLOURS.
 textured_face() {
@@ -369,25 +305,4 @@ textured_face() {
   read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/textured.png")"
   COLOURS=$(colour_count "$E2E_TMP/textured.png")
   ((BW > 250 && BH > 250 && COLOURS > 200))
-}
-
-# Whether window $WID shows a plain white face more than 250 px wide; sets
-# BW BH BX BY and WHITE, the face's share of white in percent.
-white_face() {
-  shoot "$WID" "$E2E_TMP/untextured.png"
-  read -r BW BH BX BY <<<"$(content_box "$E2E_TMP/untextured.png")"
-  crop "$E2E_TMP/untextured.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
-  WHITE=$(white_percent "$E2E_TMP/face.png")
-  ((BW > 250 && WHITE >= 99))
-}
-
-# Arrow $1 starts a turn that goes on; arrow $2 stops it.
-turn_and_stop() {
-  local before turned
-  before=$(snap)
-  keys "$1"
-  turned=$(wait_picture_change "$before" "$1 did not start a turn")
-  wait_picture_change "$turned" "$1 did not keep turning" >/dev/null
-  keys "$2"
-  wait_picture stands_still "$2 did not stop the turn" 0.3 >/dev/null
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The viewer natively on sway, a wlroots compositor, headless: the window
-# fills the output, and no picture it presents is of the outer size; the
+# fills the output, matched to its desktop entry by its app id, and no
+# picture it draws is of the outer size; the
 # textured cube is centred at 0.6036 of the height; the keys act, the
 # keypad's too; another client's focus stops the frames, and each frame
 # after a resize has the new size; frames are paced by the output's
 # refresh; Escape ends it with status 0; a connection handed over in
 # WAYLAND_SOCKET is taken; and at scale 2 the picture has the output's own
-# pixels, sharp, not doubled.
+# pixels, sharp, not doubled. Frames and their sizes come from the viewer's
+# probe.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
@@ -44,17 +46,19 @@ cube_ok() {
 
 SCALE=1
 start_sway
-launch_sway_viewer "$WITH" WAYLAND_DEBUG=client
+launch_sway_viewer "$WITH"
 wait_for 20 has_sway_window || fail "no viewer window on sway"
 read -r W H X Y <<<"$(sway_window)"
 [[ "$W $H $X $Y" == "1024 768 0 0" ]] || fail "the window is ${W}x$H at $X,$Y, not the whole 1024x768 output"
 wait_for 20 sway_viewer_focused || fail "the window never had the focus"
 BUSY=$(wait_busy 20) || fail "no frames while focused"
 wait_for 20 cube_ok || fail "the cube: face ${BW}x$BH at $BX,$BY"
-SIZES=$(attached_sizes | sort | uniq -c | awk '{printf "%s%s x%s", sep, $2, $1; sep=", "}')
-attached_sizes | grep -qx 648x507 && fail "a picture of the outer size, 648x507, was presented: $SIZES"
-[[ $(attached_sizes | head -1) == 640x480 ]] || fail "the first picture is not 640x480: $SIZES"
-pass "the window fills the output, focused, $BUSY ticks/s, a centred ${BW}px face; pictures presented: $SIZES"
+SIZES=$(drawn_sizes | sort | uniq -c | awk '{printf "%s%s %s x%s", sep, $2, $3, $1; sep=", "}')
+drawn_sizes | grep -q ' 648x507$' && fail "a picture of the outer size, 648x507, was drawn: $SIZES"
+[[ $(drawn_sizes | head -1) == "paint 640x480" ]] || fail "the first picture is not a paint at 640x480: $SIZES"
+APP_ID=$(swaymsg -t get_tree | jq -r --argjson pid "$VIEWER_PID" '.. | objects | select(.pid? == $pid) | .app_id' | head -1)
+[[ $APP_ID == org.glshapes.glshapes ]] || fail "the app id: '$APP_ID'"
+pass "the window fills the output, focused, $BUSY frames/s, a centred ${BW}px face, app id $APP_ID; pictures drawn: $SIZES"
 
 # Another client takes the focus and half the output: no frames, no CPU;
 # each frame after the resizes has the new size. Focus back: frames again.
@@ -75,8 +79,11 @@ output_wide() { local w; read -r w _ <<<"$(sway_window)"; [[ $w == 1024 ]]; }
 wait_for 20 output_wide ||
   fail "the window did not take the whole output back"
 wait_for 20 cube_ok || fail "the cube, the whole output again: face ${BW}x$BH at $BX,$BY"
-WHY=$(frames_follow_resizes "$SCALE") || fail "$WHY"
-pass "another client focused: $IDLE ticks in 2 s; in the ${W}x$H half and back, every frame the new size, the cube centred"
+# The frames' sizes, in runs: the whole output, then the half once the
+# focus came back, then the whole output again, and nothing else.
+RUNS_SEEN=$(drawn_sizes | awk '$1 == "swap" && $2 != last { print $2; last = $2 }' | sed -n '/^1024x768$/,$p' | tr '\n' ' ')
+[[ $RUNS_SEEN == "1024x768 ${W}x$H 1024x768 " ]] || fail "frames drawn at ${RUNS_SEEN}not the whole output, the ${W}x$H half and the whole again"
+pass "another client focused: $IDLE ticks in 2 s; in the ${W}x$H half and back, frames at ${RUNS_SEEN}the cube centred"
 
 # The keys, typed by a virtual keyboard.
 CUBE=$(snap)
@@ -101,9 +108,9 @@ pass "Page Up, the keypad's Page Down, F2, F1 and the arrows act"
 
 # Paced by the output's refresh (60 Hz): about 60 frames a second, not as
 # many as it can draw.
-FIRST=$(attached_sizes | wc -l)
+FIRST=$(frames_swapped)
 sleep 2
-FRAMES=$((($(attached_sizes | wc -l) - FIRST) / 2))
+FRAMES=$((($(frames_swapped) - FIRST) / 2))
 ((FRAMES >= 20 && FRAMES <= 75)) || fail "$FRAMES frames a second at a refresh of 60 Hz"
 pass "paced by the output: $FRAMES frames a second"
 
@@ -124,21 +131,21 @@ wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "WAYLAND_SOCKET: Escape gave status $VIEWER_STATUS"
 pass "a connection handed over in WAYLAND_SOCKET: the cube, Escape, status 0"
 
-# An output of scale 2: the buffer has the output's pixels and says it is
-# of scale 2, the picture keeps its proportions, and it is sharp: shrunk
+# An output of scale 2: the frames have the output's pixels, shown in a
+# window of half as many points, the picture keeps its proportions, and it
+# is sharp: shrunk
 # to half and doubled again by pixel repetition, it loses detail, which a
 # picture the compositor had doubled would not.
 stop_process "$SWAY_PID" sway
 SCALE=2
 start_sway 2
-launch_sway_viewer "$WITH" WAYLAND_DEBUG=client
+launch_sway_viewer "$WITH"
 wait_for 20 has_sway_window || fail "scale 2: no window"
 read -r W H _ <<<"$(sway_window)"
 [[ "$W $H" == "512 384" ]] || fail "scale 2: the window is ${W}x$H points, not 512x384"
 wait_for 20 cube_ok || fail "scale 2: the cube: face ${BW}x$BH at $BX,$BY"
-grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$E2E_TMP/viewer.err" || fail "scale 2: the buffer scale was never set to 2"
-LAST=$(attached_sizes | tail -1)
-[[ $LAST == 1024x768 ]] || fail "scale 2: the buffer is $LAST, not 1024x768"
+LAST=$(drawn_sizes | tail -1 | cut -d' ' -f2)
+[[ $LAST == 1024x768 ]] || fail "scale 2: the frames are $LAST, not 1024x768"
 SHOT=$(snap)
 convert "$SHOT" -sample 50% -sample 200% "$E2E_TMP/doubled.png"
 LOST=$(pixel_difference "$SHOT" "$E2E_TMP/doubled.png")
@@ -146,4 +153,4 @@ LOST=$(pixel_difference "$SHOT" "$E2E_TMP/doubled.png")
 sway_keys Escape
 wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "scale 2: Escape gave status $VIEWER_STATUS"
-pass "scale 2: 512x384 points, a $LAST buffer of scale 2, a centred ${BW}px face, $LOST pixels finer than doubled"
+pass "scale 2: 512x384 points, frames of $LAST, a centred ${BW}px face, $LOST pixels finer than doubled"

@@ -108,38 +108,3 @@ shoot_client() {
   import -window root "$E2E_TMP/screen.png"
   crop "$E2E_TMP/screen.png" "$1" "$VW" "$VH" "$VX" "$VY"
 }
-
-# From the viewer's protocol log (WAYLAND_DEBUG=client, its standard error),
-# in order: "configure W H" for each size its window was configured to, and
-# "picture WxH" for each picture presented on the window's surface (the one
-# given the xdg shell's role: the decorations have their own).
-window_events() {
-  awk '
-    surface == "" && match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+/) {
-      split(substr($0, RSTART, RLENGTH), f, "@"); surface = "wl_surface@" f[3] ".attach(wl_buffer@"
-    }
-    match($0, /create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+/) {
-      split(substr($0, RSTART, RLENGTH), f, /[@, ]+/); size[f[4]] = f[6] "x" f[7]
-    }
-    match($0, /xdg_toplevel@[0-9]+\.configure\([0-9]+, [0-9]+/) {
-      split(substr($0, RSTART, RLENGTH), f, /[(, ]+/); if (f[2] > 0 && f[3] > 0) print "configure", f[2], f[3]
-    }
-    surface != "" && (at = index($0, surface)) {
-      rest = substr($0, at + length(surface)); sub(/[^0-9].*/, "", rest); print "picture", size[rest]
-    }
-  ' "$E2E_TMP/viewer.err"
-}
-
-# The sizes "WxH" of the pictures presented on the window, in order.
-attached_sizes() { window_events | awk '$1 == "picture" { print $2 }'; }
-
-# Each picture presented after the window was configured to a size has
-# that size times scale $1, but for the one in flight as the size came;
-# otherwise says which did not.
-frames_follow_resizes() {
-  window_events | awk -v scale="${1:-1}" '
-    $1 == "configure" { want = ($2 * scale) "x" ($3 * scale); since = 0 }
-    $1 == "picture" && want != "" && since++ > 0 && $2 != want { print "a " $2 " picture after a resize to " want; bad = 1; exit }
-    END { exit bad }
-  '
-}

@@ -28,15 +28,15 @@ start_compositor() {
   esac
 }
 
-# Starts the viewer with its protocol log on standard error, which tells
-# when it has presented its first picture.
+# Starts the viewer, whose probe tells when it has presented its first
+# picture.
 launch() {
   case $1 in
-    weston) launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client ;;
-    sway) launch_sway_viewer "$WITH" WAYLAND_DEBUG=client ;;
+    weston) launch_wayland_viewer "$WITH" ;;
+    sway) launch_sway_viewer "$WITH" ;;
   esac
 }
-has_picture() { [[ -n $(attached_sizes) ]]; }
+has_picture() { (($(frames_swapped) > 0)); }
 
 # Waits for the viewer's first picture, and for its frames.
 wait_drawing() {
@@ -44,8 +44,8 @@ wait_drawing() {
   wait_busy 5 >/dev/null || fail "$CASE: no frames"
 }
 
-# The viewer's standard error, without the protocol log.
-said() { grep -v '^\[' "$E2E_TMP/viewer.err" || true; }
+# The viewer's standard error.
+said() { cat "$E2E_TMP/viewer.err"; }
 
 # Ends the compositor the way $1 says, and waits for the viewer; sets
 # EXIT_MS and VIEWER_STATUS.

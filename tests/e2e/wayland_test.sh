@@ -6,8 +6,8 @@
 # expect; the keys act; another client's focus stops the frames; Escape and
 # the close button end it with status 0; without a texture the notice goes
 # to standard error and the cube is white; no picture of the outer size
-# is presented; on a scale-2 output the picture fills the window, drawn at
-# the output's pixels.
+# is drawn; on a scale-2 output the picture fills the window, drawn at
+# the output's pixels. Frames and their sizes come from the viewer's probe.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -19,14 +19,13 @@ CLIENT_W=640 CLIENT_H=480
 face_box() { content_box "$1"; }
 
 start_weston
-launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client
+launch_wayland_viewer "$WITH"
 wait_wayland_window
 ((BLACK_W == 640 && BLACK_H >= 480 && BLACK_H < 480 + 30)) || fail "the client area is ${BLACK_W}x$BLACK_H, not 640x480"
-SIZES=$(attached_sizes | sort -u | tr '\n' ' ')
-[[ $SIZES == "640x480 " ]] || fail "pictures of ${SIZES}were presented, not 640x480 alone"
-pass "the window appeared: a 640x480 client area at $VX,$VY, every picture 640x480"
 BUSY=$(wait_busy 50) || fail "no frames while focused"
-pass "focused: $BUSY ticks/s"
+SIZES=$(drawn_sizes | cut -d' ' -f2 | sort -u | tr '\n' ' ')
+[[ $SIZES == "640x480 " ]] || fail "pictures of ${SIZES}were drawn, not 640x480 alone"
+pass "the window appeared: a 640x480 client area at $VX,$VY, every picture 640x480; focused: $BUSY frames/s"
 
 # The textured cube, as the X11 tests see it: a centred square face of
 # 0.6036 of the client height, the texture mirrored about its diagonal.
@@ -81,7 +80,7 @@ kill "$FLOWER_PID"
 xdotool mousemove $((VX + VW / 2)) $((VY + VH / 2)) click 1
 pointer_aside
 BUSY=$(wait_busy 50) || fail "no frames after a click gave the focus back"
-pass "clicked: $BUSY ticks/s"
+pass "clicked: $BUSY frames/s"
 
 xdotool key Escape
 wait_viewer_exit 20
@@ -134,8 +133,7 @@ done
 pass "the close button: status 0"
 
 # Without a texture: the notice on standard error (no dialog program here),
-# then the plain white cube. The client's protocol log shows the app id
-# that matches the window to its desktop entry.
+# then the plain white cube.
 WITHOUT=$(mktemp -d -p "$E2E_TMP")
 white_ok() {
   shoot_client "$E2E_TMP/white.png"
@@ -143,34 +141,31 @@ white_ok() {
   crop "$E2E_TMP/white.png" "$E2E_TMP/face.png" "$BW" "$BH" "$BX" "$BY"
   ((BW > 250 && $(white_percent "$E2E_TMP/face.png") >= 99))
 }
-launch_wayland_viewer "$WITHOUT" WAYLAND_DEBUG=client
+launch_wayland_viewer "$WITHOUT"
 wait_placed white_ok || fail "without a texture the face is not white, at $VX,$VY"
 grep -qx "glshapes: GL initialization failed." "$E2E_TMP/viewer.err" ||
-  fail "standard error: $(grep -v '^\[' "$E2E_TMP/viewer.err")"
-APP_ID=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$E2E_TMP/viewer.err" | sed 's/.*("\(.*\)")/\1/' | sort -u)
-[[ $APP_ID == org.glshapes.glshapes ]] || fail "the app id: '$APP_ID'"
+  fail "standard error: $(cat "$E2E_TMP/viewer.err")"
 xdotool key Escape
 wait_viewer_exit 20
 [[ $VIEWER_STATUS == 0 ]] || fail "without a texture, Escape: status $VIEWER_STATUS"
-pass "without a texture: the notice on standard error, a white cube; app id $APP_ID"
+pass "without a texture: the notice on standard error, a white cube"
 stop_process "$WESTON_PID" weston
 
 # An output of scale 2: the window is twice the size on screen, and the
 # picture fills it at the same proportions, drawn at the output's pixels
-# (a buffer of 1280x960 at scale 2): sharp, where a picture weston had
-# doubled would lose nothing if shrunk to half and doubled again.
+# (frames of 1280x960, shown as 640x480 points): sharp, where a picture
+# weston had doubled would lose nothing if shrunk to half and doubled again.
 start_weston --scale=2
-launch_wayland_viewer "$WITH" WAYLAND_DEBUG=client
+launch_wayland_viewer "$WITH"
 wait_wayland_window 1280 960
 CLIENT_W=1280 CLIENT_H=960
 ((BLACK_W == 1280 && BLACK_H >= 960 && BLACK_H < 960 + 60)) || fail "scale 2: the client area is ${BLACK_W}x$BLACK_H, not 1280x960"
 wait_for 20 cube_ok || fail "scale 2: face ${BW}x$BH at $BX,$BY in the ${CLIENT_W}x$CLIENT_H client area"
-grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$E2E_TMP/viewer.err" || fail "scale 2: the buffer scale was never set to 2"
-SIZES=$(attached_sizes | sort -u | tr '\n' ' ')
-[[ $SIZES == "1280x960 " ]] || fail "scale 2: pictures of ${SIZES}were presented, not 1280x960 alone"
+SIZES=$(drawn_sizes | cut -d' ' -f2 | sort -u | tr '\n' ' ')
+[[ $SIZES == "1280x960 " ]] || fail "scale 2: pictures of ${SIZES}were drawn, not 1280x960 alone"
 convert "$E2E_TMP/cube.png" -sample 50% -sample 200% "$E2E_TMP/doubled.png"
 LOST=$(pixel_difference "$E2E_TMP/cube.png" "$E2E_TMP/doubled.png")
 ((LOST > 2000)) || fail "scale 2: only $LOST pixels differ from the picture doubled: not sharper than scale 1"
-pass "scale 2: the window ${VW}x$VH, buffers of ${SIZES% }, scale 2, a centred ${BW}px face, $LOST pixels finer than doubled"
+pass "scale 2: the window ${VW}x$VH, frames of ${SIZES% }, a centred ${BW}px face, $LOST pixels finer than doubled"
 xdotool key Escape
 wait_viewer_exit 20
