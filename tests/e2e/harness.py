@@ -73,9 +73,10 @@ class Session:
         self.processes.append((process, name))
         return process
 
-    def wait(self, condition, what, timeout=DEADLINE):
+    def wait(self, condition, what, timeout=DEADLINE, interval=1.0):
         """Returns condition()'s first true value; re-evaluated whenever an
-        event comes from any source, and at least once a second."""
+        event comes from any source, and at least once an interval (for a
+        condition that no event tells of)."""
         deadline = time.monotonic() + timeout
         while True:
             for source in list(self.sources):
@@ -89,7 +90,7 @@ class Session:
             if left <= 0:
                 raise WaitTimeout(f"{what} (waited {timeout:g} s)")
             fds = [self._wake_r] + [s.fileno() for s in self.sources if s.fileno() is not None]
-            readable, _, _ = select.select(fds, [], [], min(left, 1.0))
+            readable, _, _ = select.select(fds, [], [], min(left, interval))
             if self._wake_r in readable:
                 try:
                     while os.read(self._wake_r, 4096):
@@ -591,9 +592,12 @@ class Viewer:
         return self.session.wait(newest_waits, what)
 
     def idle_ticks(self, seconds=0.5):
-        """Once the loop waits: the processor ticks it uses over the next
-        seconds, and the frames it draws meanwhile (both should be none)."""
+        """Once the loop waits, and the work it did on its way there (the
+        heap handed back, a driver's threads finishing) is done: the
+        processor ticks it uses over the next seconds, and the frames it
+        draws meanwhile (both should be none)."""
         self.waiting()
+        self.session.wait(lambda: asleep(self.pid), "the viewer's threads never all slept", interval=0.01)
         frames, ticks = self.frames(), cpu_ticks(self.pid)
         try:
             self.session.wait(lambda: self.frames() > frames, "", seconds)
@@ -702,6 +706,18 @@ class Viewer:
         if hasattr(self, "probe"):
             lines += ["its last probe lines:", *self.last_lines]
         return "\n".join(lines)
+
+
+def asleep(pid):
+    """Whether no thread of the process is running."""
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            stat = (task / "stat").read_text()
+        except OSError:
+            continue
+        if stat[stat.rindex(")") + 2] == "R":
+            return False
+    return True
 
 
 def cpu_ticks(pid):
