@@ -592,18 +592,26 @@ class Viewer:
         return self.session.wait(newest_waits, what)
 
     def idle_ticks(self, seconds=0.5):
-        """Once the loop waits, and the work it did on its way there (the
-        heap handed back, a driver's threads finishing) is done: the
-        processor ticks it uses over the next seconds, and the frames it
-        draws meanwhile (both should be none)."""
-        self.waiting()
-        self.session.wait(lambda: asleep(self.pid), "the viewer's threads never all slept", interval=0.01)
-        frames, ticks = self.frames(), cpu_ticks(self.pid)
-        try:
-            self.session.wait(lambda: self.frames() > frames, "", seconds)
-        except WaitTimeout:
-            pass
-        return cpu_ticks(self.pid) - ticks, self.frames() - frames
+        """The processor ticks the viewer uses, and the frames it draws, over
+        seconds in which its loop waits and handles nothing (both should be
+        none). The count begins once the loop waits and the work it did on
+        its way there (the heap handed back, a driver's threads finishing)
+        is done. A message that wakes it meanwhile (a late focus or paint
+        event, which the loop answers with another line) starts the count
+        again, until DEADLINE."""
+        deadline = time.monotonic() + DEADLINE
+        while True:
+            self.waiting()
+            self.session.wait(lambda: asleep(self.pid), "the viewer's threads never all slept", interval=0.01)
+            lines, frames, ticks = self.sync_index(), self.frames(), cpu_ticks(self.pid)
+            try:
+                self.session.wait(lambda: self.frames() > frames, "", seconds)
+            except WaitTimeout:
+                pass
+            used, drawn = cpu_ticks(self.pid) - ticks, self.frames() - frames
+            woke = self.sync_index() > lines
+            if drawn or not woke or time.monotonic() > deadline:
+                return used, drawn
 
     def _check_running(self, what):
         if self.process.poll() is not None:
