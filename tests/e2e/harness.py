@@ -13,7 +13,6 @@ GetImage, for what the picture looks like.
 import os
 import select
 import shlex
-import signal
 import subprocess
 import tempfile
 import threading
@@ -22,7 +21,7 @@ from collections import deque
 from pathlib import Path
 
 from PIL import Image, ImageChops
-from Xlib import X, XK, Xatom, display, error
+from Xlib import X, XK, display, error
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
@@ -784,7 +783,3 @@ def white_face(image):
     """Whether the picture shows a plain white face, more than 250 px wide."""
     box = content_box(image)
     return box[0] > 250 and white_percent(crop(image, *box)) >= 99
-
-
-def signal_name(number):
-    return signal.Signals(number).name

@@ -11,7 +11,6 @@ import subprocess
 from pathlib import Path
 
 import pytest
-from Xlib import X
 
 from harness import Viewer, XServer, env_path, textured_face
 from test_texture import answer_notice

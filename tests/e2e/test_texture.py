@@ -5,7 +5,6 @@ kind of bad texture said in one line, and a signal with the notice up."""
 
 import os
 import signal
-import stat
 from pathlib import Path
 
 import pytest

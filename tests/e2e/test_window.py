@@ -23,19 +23,20 @@ def test_window_place_names_and_the_loop(session, x):
     # Docks and task bars match the window to its desktop entry by its class.
     assert window.get_wm_class() == ("org.glshapes.glshapes", "org.glshapes.glshapes")
 
-    # Active: frames are drawn without pause.
-    viewer.drawing(20)
+    draws_only_while_active(viewer)
 
-    # Another window active: no frames, no processor time.
+
+def draws_only_while_active(viewer):
+    """Active, the viewer draws without pause; with another window active,
+    or minimised, it draws nothing and uses no processor time; active
+    again, restored, it draws again."""
+    x, window = viewer.server, viewer.window
+    viewer.drawing(20)
     x.activate(x.other_window())
     ticks, frames = viewer.idle_ticks(1.0)
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while another window is active"
-
-    # Reactivated: frames resume.
     viewer.activate()
     viewer.drawing(20, "no frames after reactivation")
-
-    # Minimised: no frames; restored: frames again, with the focus.
     x.minimise(window)
     ticks, frames = viewer.idle_ticks(1.0)
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"

@@ -16,9 +16,10 @@ from pathlib import Path
 import pytest
 from PIL import ImageChops
 
-from harness import Viewer, XServer, content_box, env_path, face_width, same, textured_face, white_face
+from harness import Viewer, XServer, env_path, face_width, textured_face, white_face
 from test_keys import STEP, changed_picture, still_picture
 from test_texture import answer_notice
+from test_window import draws_only_while_active
 
 HERE = Path(__file__).parent
 
@@ -104,20 +105,8 @@ def test_window_loop_keys_and_pictures(session, wx, program):
     placed = (110 + side, 46 + top, 640, 480)
     session.wait(lambda: x.geometry(window) == placed, f"the client area is at {x.geometry(window)}, not {placed}")
 
-    # Drawing while active; nothing while another window is, or while it
-    # is minimised; drawing again once it is the active window again.
     viewer.activate()
-    viewer.drawing(20)
-    x.activate(x.other_window())
-    ticks, frames = viewer.idle_ticks(1.0)
-    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s with another window active"
-    viewer.activate()
-    viewer.drawing(20, "no frames after it was activated again")
-    x.minimise(window)
-    ticks, frames = viewer.idle_ticks(1.0)
-    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"
-    viewer.activate()
-    viewer.drawing(20, "no frames after it was restored")
+    draws_only_while_active(viewer)
     # Wine shows a restored window elsewhere for a moment, then puts it back.
     session.wait(lambda: x.geometry(window) == placed, f"restored, the client area stays at {x.geometry(window)}")
 
