@@ -162,10 +162,8 @@ class _LineReader:
     def __init__(self, session, fd, keep=None, on_line=None):
         self.session = session
         self.lines = deque(maxlen=keep) if keep else []
-        self.count = 0
         self.on_line = on_line
         self.lock = threading.Lock()
-        self.closed = False
         self.thread = threading.Thread(target=self._run, args=(os.fdopen(fd, "rb"),), daemon=True)
         self.thread.start()
 
@@ -175,11 +173,9 @@ class _LineReader:
                 line = raw.decode("utf-8", "replace").rstrip("\n")
                 with self.lock:
                     self.lines.append(line)
-                    self.count += 1
                     if self.on_line:
                         self.on_line(line)
                 self.session.wake()
-        self.closed = True
         self.session.wake()
 
     def text(self):
@@ -224,7 +220,6 @@ class XServer:
         self.connected = True
         session.servers.append(self)
         session.sources.append(self)
-        self.wm = None
         self.other = None
         if wm:
             self.start_wm()
@@ -264,7 +259,7 @@ class XServer:
         return environment
 
     def start_wm(self):
-        self.wm = self.session.spawn(["openbox"], "openbox", env=self.env(), stdout=subprocess.DEVNULL,
+        self.session.spawn(["openbox"], "openbox", env=self.env(), stdout=subprocess.DEVNULL,
                                      stderr=open(self.session.tmp / "openbox.log", "ab"))
         self.session.wait(lambda: self.cardinal(self.root, "_NET_SUPPORTING_WM_CHECK"), "openbox did not start")
 
@@ -468,24 +463,24 @@ class State:
         return self.line
 
 
+def viewer_command(program=None, shell=None):
+    """The command that runs the viewer with its probe, or program, under
+    the wrapper the tests are given (the sanitizers'); with shell, a shell
+    line that ends with exec "$@" runs it."""
+    command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
+    return command if shell is None else ["sh", "-c", shell, "sh", *command]
+
+
 class Viewer:
     """The viewer with its probe, started in a folder."""
 
-    def __init__(self, session, server, folder, env=None, unset=(), shell=None, probe=True, program=None, wine=False):
+    def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False):
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
-        for name in unset:
-            environment.pop(name, None)
         environment.update(env or {})
         self.states = []
-        self.last_lines = deque(maxlen=20)
-        if wine:
-            command = ["wine", program]
-        else:
-            command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
-        if shell is not None:  # a shell line that ends with exec "$@"
-            command = ["sh", "-c", shell, "sh", *command]
+        command = ["wine", program] if wine else viewer_command(program, shell)
         pass_fds = ()
         self.probe_write = None
         if probe and wine:
@@ -511,7 +506,7 @@ class Viewer:
         # into it: a mark read means every line before it has been read.
         self.marks = {}
         if probe:
-            self.probe = _LineReader(session, probe_read, keep=50, on_line=self._line)
+            self.probe = _LineReader(session, probe_read, keep=20, on_line=self._line)
         self.stderr = _LineReader(session, err_read)
         self.end = _ProcessEnd(self.process)
         session.sources.append(self.end)
@@ -526,9 +521,7 @@ class Viewer:
         if line.startswith("mark "):
             self.marks[int(line[5:])] = len(self.states)
             return
-        self.last_lines.append(line)
-        state = State(line)
-        self.states.append(state)
+        self.states.append(State(line))
 
     # -- what the probe said
 
@@ -541,10 +534,10 @@ class Viewer:
         state = self.latest
         return state.frame if state else 0
 
-    def wait_state(self, condition, what, timeout=DEADLINE):
-        """Waits for a line written after the call whose state passes
-        condition; returns that state."""
-        checked = [self.sync_index()]
+    def wait_state(self, condition, what, timeout=DEADLINE, since=None):
+        """Waits for a line written after the call (or after state number
+        since) whose state passes condition; returns that state."""
+        checked = [self.sync_index() if since is None else since]
 
         def found():
             with self.probe.lock:
@@ -571,7 +564,7 @@ class Viewer:
         index = self.sync_index()
         with self.probe.lock:
             newest = self.states[index - 1].frame if index else 0
-        return self.wait_state(lambda s: s.event == "swap" and s.frame >= newest + 2, what)
+        return self.wait_state(lambda s: s.event == "swap" and s.frame >= newest + 2, what, since=index)
 
     def drawing(self, frames=10, what="the viewer did not draw while active"):
         """Waits for more frames to be drawn, by the active window."""
@@ -711,7 +704,7 @@ class Viewer:
         lines = [f"viewer pid {self.pid}: " + ("still running" if running else f"ended, status {self.process.returncode}"),
                  "its standard error:", self.stderr.text() or "(nothing)"]
         if hasattr(self, "probe"):
-            lines += ["its last probe lines:", *self.last_lines]
+            lines += ["its last probe lines:", *(line for line in self.probe.lines if not line.startswith("mark "))]
         return "\n".join(lines)
 
 

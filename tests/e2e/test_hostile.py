@@ -12,7 +12,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import Viewer, XServer, env_path, textured_face
+from harness import Viewer, XServer, textured_face, viewer_command
 from test_texture import answer_notice
 
 SANITIZED = bool(os.environ.get("GLSHAPES_WRAPPER"))
@@ -77,13 +77,10 @@ def run_viewer(folder, env, shell=None, timeout=20):
     """The viewer run to its end, for what it says; descriptors beyond the
     standard three are closed, so that a limit leaves it what it leaves a
     user's."""
-    command = os.environ.get("GLSHAPES_WRAPPER", "").split() + [env_path("GLSHAPES_PROBE")]
-    if shell:
-        command = ["sh", "-c", shell, "sh", *command]
     environment = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
     environment.update(env)
-    return subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, text=True, timeout=timeout)
+    return subprocess.run(viewer_command(shell=shell), cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=timeout)
 
 
 def test_displays_that_cannot_be_opened_are_named(session, x):

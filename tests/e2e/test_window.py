@@ -6,7 +6,7 @@ display."""
 import os
 import subprocess
 
-from harness import Viewer, content_box, env_path
+from harness import Viewer, content_box, env_path, viewer_command
 
 
 def test_window_place_names_and_the_loop(session, x):
@@ -72,8 +72,7 @@ def test_resizing_keeps_the_picture_and_the_close_box_ends_it(session, x):
 
 def test_no_display_says_so_in_one_line():
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    wrapper = os.environ.get("GLSHAPES_WRAPPER", "").split()
-    done = subprocess.run(wrapper + [env_path("GLSHAPES_PROBE")], env=environment, cwd=env_path("ASSETS"),
+    done = subprocess.run(viewer_command(), env=environment, cwd=env_path("ASSETS"),
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10, text=True)
     assert done.returncode == 1
     lines = done.stderr.splitlines()
