@@ -107,8 +107,19 @@ def test_soak(session, x):
             if x.focused() != window:
                 viewer.activate()
             key = rng.choice(TABLE_KEYS)
+            # Held for the press and 1 to 19 repeats, each of which changes
+            # the scene the next frame shows.
+            presses, last, changes = 2 + rng.randrange(19), viewer.settle().scene(), 0
+
+            def repeated(state):
+                nonlocal last, changes
+                if state.event == "swap" and state.scene() != last:
+                    last, changes = state.scene(), changes + 1
+                return changes >= presses
+
+            since = viewer.sync_index()
             x.key_down(key)
-            time.sleep(0.3 + rng.randrange(7) / 10)  # how long the key is held
+            viewer.wait_state(repeated, f"held {key} did not repeat {presses - 1} times", since=since)
             x.key_up(key)
             viewer.settle()
         elif action == 3:  # focus away and back: no frames meanwhile, frames again after
