@@ -24,8 +24,8 @@ TEST=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   python3 python3-pytest python3-xlib python3-pil
   weston sway wtype grim jq
-  clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
+  clang libclang-rt-dev
+  git desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip
 )
 
