@@ -49,9 +49,18 @@ if [[ -z ${MIRROR:-} ]]; then
   [[ -n $MIRROR ]] || { echo "$0: no archive in the host's apt sources: set MIRROR" >&2; exit 1; }
 fi
 
-command -v mmdebstrap >/dev/null || {
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
-}
+# mmdebstrap, and arch-test for a testbed of another architecture than
+# the host's; runs at the same time take turns installing them.
+HOST_TOOLS=(mmdebstrap)
+[[ $ARCH == "$(dpkg --print-architecture)" ]] || HOST_TOOLS+=(arch-test)
+missing=()
+for p in "${HOST_TOOLS[@]}"; do
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == "install ok installed" ]] || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  flock /var/lib/dpkg/glshapes-testbed.lock bash -c 'apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null' bash "${missing[@]}"
+fi
 
 CACHE=${GLSHAPES_TESTBEDS:-/var/cache/glshapes-testbeds}
 ROOT="$CACHE/$RELEASE-$ARCH"
