@@ -11,6 +11,10 @@
 #include "image/bitmap.h"
 #include "image/file.h"
 
+// Files past 2 GiB are read where they lie on 32-bit systems too: the
+// build asks for 64-bit offsets.
+static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 // What a path that is not a regular file is; opening a socket says only

@@ -10,7 +10,7 @@ set -euo pipefail
 # Building, and running on X11 and Wayland (the GL drivers, the plugin that
 # draws the window's decorations on Wayland).
 RUN=(
-  build-essential cmake pkg-config
+  build-essential cmake pkgconf
   libsdl2-dev libx11-dev libwayland-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libdecor-0-plugin-1-cairo
 )

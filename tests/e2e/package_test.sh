@@ -70,15 +70,19 @@ for DEB in glshapes glshapes-dbgsym; do
   pass "$DEB: two builds from different folders are identical, sha256 $A"
 done
 
-# lintian on the source and the binaries, every level: no error and no
-# warning but the one only an uploader can clear, the bug that closes the
-# request for packaging.
+# lintian on the source and the binaries, every level: no tag but those
+# the README explains, under "Packaging for Debian". An uploader clears the
+# first; a homepage, a watch file and upstream metadata wait for the
+# project to have a home; the rest are one release's lintian or policy
+# being newer or older than the other's.
+EXPLAINED='initial-upload-closes-no-bugs|no-homepage-field|debian-watch-file-is-missing|upstream-metadata-file-is-missing'
+EXPLAINED+='|newer-standards-version|silent-on-rules-requiring-root|package-uses-old-debhelper-compat-version|redundant-priority-optional-field'
 CHANGES=$(ls "$E2E_TMP"/first/*.changes)
 LINTIAN=$(lintian --pedantic --display-info --display-experimental --fail-on none "$CHANGES" 2>&1 |
   grep -v '^running with root privileges' || true)
-BAD=$(grep -E '^[EW]: ' <<<"$LINTIAN" | grep -vE ': initial-upload-closes-no-bugs( |$)' || true)
+BAD=$(grep -vE "^[EWIPX]: [^ ]+( source)?: ($EXPLAINED)( |$)" <<<"$LINTIAN" || true)
 [[ -z $BAD ]] || fail "lintian: $BAD"
-pass "lintian on source and binaries: no error or warning but initial-upload-closes-no-bugs; $(grep -c . <<<"$LINTIAN") tags in all"
+pass "lintian on source and binaries, every level: only the tags the README explains; $(grep -c . <<<"$LINTIAN") in all"
 
 DEB=$(ls "$E2E_TMP"/first/glshapes_*.deb)
 ROOT="$E2E_TMP/unpacked"
