@@ -1,12 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The stored geometry is the outer frame, as the design means it: the
 // client area is what the window manager's frame leaves of it.
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
+
+// On X11 the frame is placed and sized in one request, by its corner (the
+// window's gravity is north-west): SDL 2 places a new window's frame at
+// the stored corner and SDL 3 its client area there, and a window manager
+// may take a move alone to the client's own corner for no move at all.
+bool ConfigureX11Window(const NativeWindow& Native, int X, int Y, int Width, int Height) {
+  if (Native.SystemWindow == 0) return false;
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SDL_GetWindowWMInfo(Native.Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowChanges Changes{};
+  Changes.x = X;
+  Changes.y = Y;
+  Changes.width = Width;
+  Changes.height = Height;
+  XConfigureWindow(Info.info.x11.display, Native.SystemWindow, CWX | CWY | CWWidth | CWHeight, &Changes);
+  XFlush(Info.info.x11.display);
+  return true;
+}
 
 // The client area that the stored outer size leaves under a classic frame
 // of 4-pixel borders and a 19-pixel caption (648 x 507 gives 640 x 480): a
@@ -30,21 +51,23 @@ void FitFrame(NativeWindow& Native) {
   // Once the window manager tells its frame (_NET_FRAME_EXTENTS, which may
   // come after the window maps), the client area is what remains. With no
   // frame it is the whole size.
-  SDL_Window* Window = Native.Window;
+  SDL_Window* Shown = Native.Window;
   // Once someone else has resized the window (the user, with no window
   // manager yet to tell its frame), the size is theirs: a window manager
   // that comes later must not snap it back.
   int W = 0, H = 0;
-  SDL_GetWindowSize(Window, &W, &H);
+  SDL_GetWindowSize(Shown, &W, &H);
   if (W != Native.ShownWidth || H != Native.ShownHeight) {
     Native.FrameFitted = true;
     return;
   }
   int Top = 0, Left = 0, Bottom = 0, Right = 0;
-  if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0 || (Top | Left | Bottom | Right) == 0)
+  if (SDL_GetWindowBordersSize(Shown, &Top, &Left, &Bottom, &Right) != 0 || (Top | Left | Bottom | Right) == 0)
     return;
   Native.FrameFitted = true;
   const FormProperties& P = Native.Properties;
-  SDL_SetWindowSize(Window, std::max(P.Width - Left - Right, 1), std::max(P.Height - Top - Bottom, 1));
-  SDL_SetWindowPosition(Window, P.Left + Left, P.Top + Top);
+  const int Width = std::max(P.Width - Left - Right, 1), Height = std::max(P.Height - Top - Bottom, 1);
+  if (ConfigureX11Window(Native, P.Left, P.Top, Width, Height)) return;
+  SDL_SetWindowSize(Shown, Width, Height);
+  SDL_SetWindowPosition(Shown, P.Left + Left, P.Top + Top);
 }

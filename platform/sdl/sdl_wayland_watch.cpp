@@ -87,6 +87,18 @@ void WatchForHangUp(wl_display* Display) {
   pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
 }
 
+// SDL 3 says "Wayland display connection closed by server" itself as it
+// finds the connection failed, perhaps as the watch's thread says the
+// viewer's own line. Once the connection has failed, whatever SDL would
+// say is replaced by that one line and the end.
+SDL_LogOutputFunction SaySDLsLine = nullptr;
+void* SaySDLsLineData = nullptr;
+void SayUnlessLost(void* Data, int Category, SDL_LogPriority Priority, const char* Message) {
+  (void)Data;
+  if (Ending || (Watched != nullptr && wl_display_get_error(Watched) != 0)) SayLostAndEnd();
+  SaySDLsLine(SaySDLsLineData, Category, Priority, Message);
+}
+
 }  // namespace
 
 void PrepareWaylandWatch(const std::string& ProgramName) {
@@ -114,6 +126,10 @@ void WatchWaylandDisplay(SDL_Window* Shown) {
   if (SDL_GetWindowWMInfo(Shown, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return;
   Watched = Info.info.wl.display;
   WatchForHangUp(Watched);
+  if (SaySDLsLine == nullptr) {
+    SDL_LogGetOutputFunction(&SaySDLsLine, &SaySDLsLineData);
+    if (SaySDLsLine != nullptr) SDL_LogSetOutputFunction(SayUnlessLost, nullptr);
+  }
 }
 
 void ForgetWaylandDisplay() {

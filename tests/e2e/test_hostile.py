@@ -6,6 +6,7 @@ asked to be larger than GL can draw, a window destroyed by another client,
 and displays that cannot be opened."""
 
 import os
+import re
 import signal
 import subprocess
 from pathlib import Path
@@ -98,7 +99,10 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
             continue
         done = run_viewer(folder, {"DISPLAY": name}, f'ulimit -n {limit}; exec "$@"')
         assert done.returncode == 1, f"DISPLAY={name}, ulimit -n {limit}: status {done.returncode}, {done.stderr}"
-        assert done.stderr.startswith(f"glshapes: cannot open a display (tried {says}"), done.stderr
+        # Each driver SDL tried is named, in its order (SDL 3 tries Wayland
+        # before X11).
+        assert done.stderr.startswith("glshapes: cannot open a display (tried "), done.stderr
+        assert re.search(rf"(\(tried |; ){re.escape(says)}", done.stderr), done.stderr
         if limit == 4:
             assert "too few files may be open: ulimit -n is 4, and the viewer needs 6)" in done.stderr, done.stderr
 
@@ -173,6 +177,8 @@ def test_a_late_window_manager_keeps_the_users_size(session):
     x = XServer(session, wm=False)
     viewer = Viewer(session, x, session.folder("here"))
     window = viewer.find_window("late WM: no window")
+    # The user's resize comes once the window is up and the loop runs.
+    viewer.wait_state(lambda state: True, "late WM: the viewer did not start its loop", since=0)
     window.configure(x=300, y=200, width=400, height=300)
     x.conn.sync()
     session.wait(lambda: x.geometry(window)[2:] == (400, 300), "late WM: the window did not take 400x300")

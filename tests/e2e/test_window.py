@@ -19,9 +19,12 @@ def test_window_place_names_and_the_loop(session, x):
     assert (cx, cy) == (110 + left, 46 + top), f"client at {cx},{cy} with frame {left},{right},{top},{bottom}"
     assert (w, h) == (648 - left - right, 507 - top - bottom), f"client {w}x{h} with frame {left},{right},{top},{bottom}"
 
-    assert x.text(window, "WM_NAME") == "", f"title: {x.prop(window, 'WM_NAME')!r}"
-    # Docks and task bars match the window to its desktop entry by its class.
-    assert window.get_wm_class() == ("org.glshapes.glshapes", "org.glshapes.glshapes")
+    # No title: SDL 2 sets an empty one, SDL 3 none at all.
+    assert x.text(window, "WM_NAME") in ("", None), f"title: {x.prop(window, 'WM_NAME')!r}"
+    # Docks and task bars match the window to its desktop entry by its class
+    # (SDL 3 names the instance after the program, SDL 2 after the class).
+    instance, wm_class = window.get_wm_class()
+    assert wm_class == "org.glshapes.glshapes" and instance in (wm_class, "glshapes"), (instance, wm_class)
 
     draws_only_while_active(viewer)
 

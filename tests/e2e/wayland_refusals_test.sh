@@ -3,7 +3,8 @@
 # Start-up on a Wayland compositor that SDL 2.26 cannot handle is refused:
 # status 1 and one line that names the display and the reason, never a
 # signal. The compositors: one without a seat (weston's headless back end),
-# one without an xdg_wm_base shell (weston's fullscreen shell), and one
+# one without an xdg_wm_base shell (a seat and nothing else, of our own:
+# weston's fullscreen shell is gone from weston 15 on), and one
 # whose seat's keyboard sends no keymap (sway, after a virtual keyboard has
 # left its seat). Each with SDL_VIDEODRIVER as SDL reads it: unset (SDL's
 # own choice), "wayland" in any case, and in a list.
@@ -33,9 +34,13 @@ start_weston --backend=headless-backend.so
 refused "no seat" "the compositor offers no seat, so no keyboard"
 stop_process "$WESTON_PID" weston
 
-start_weston --shell=fullscreen-shell.so
+WAYLAND_SOCKET_NAME="wl-$$-$RANDOM"
+"$SEAT_ONLY" "$WAYLAND_SOCKET_NAME" &
+SEAT_ONLY_PID=$!
+E2E_PIDS+=($SEAT_ONLY_PID)
+wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "the seat-only compositor did not start"
 refused "no xdg_wm_base shell" "the compositor offers no xdg_wm_base shell, so no window"
-stop_process "$WESTON_PID" weston
+stop_process "$SEAT_ONLY_PID" "the seat-only compositor"
 
 start_sway
 add_keyboard
