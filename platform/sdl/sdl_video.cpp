@@ -25,6 +25,11 @@ void NameWindowsForTheirLauncher() {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", GLSHAPES_APP_ID, 0);
 }
 
+// The window is sized in points, drawn at the output's pixels, as SDL 2
+// does on Wayland: SDL 2 over SDL 3 would otherwise size it in the
+// output's pixels, half as large on a scale-2 output.
+void SizeWindowsInPoints() { setenv("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0", 0); }
+
 // Drivers that draw nowhere a user can see.
 bool IsHeadlessDriver(const std::string& Name) {
   return Name == "offscreen" || Name == "dummy" || Name == "evdev";
@@ -120,6 +125,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   PrepareWaylandWatch(ProgramName);
   SayIfAddressSpaceTooSmall();
   NameWindowsForTheirLauncher();
+  SizeWindowsInPoints();
   const WindowSystemStart Start = StartVideo();
   if (!Start.Started) SDL_Quit();
   return Start;

@@ -148,7 +148,9 @@ launch_viewer() {
   : >"$E2E_TMP/viewer.out"
   : >"$E2E_TMP/viewer.err"
   : >"$E2E_TMP/probe.log"
-  (cd "$1" && exec env "${@:2}" ${GLSHAPES_PROBE:+GLSHAPES_PROBE_FD=9} ${GLSHAPES_WRAPPER:-} "${GLSHAPES_PROBE:-$GLSHAPES}") \
+  # SIGINT as a terminal leaves it, not ignored as bash leaves it for a
+  # command it runs in the background (SDL 3 keeps an ignored SIGINT so).
+  (cd "$1" && exec env --default-signal=INT "${@:2}" ${GLSHAPES_PROBE:+GLSHAPES_PROBE_FD=9} ${GLSHAPES_WRAPPER:-} "${GLSHAPES_PROBE:-$GLSHAPES}") \
     9>>"$E2E_TMP/probe.log" >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
 }

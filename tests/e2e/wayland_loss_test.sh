@@ -44,8 +44,10 @@ wait_drawing() {
   wait_busy 5 >/dev/null || fail "$CASE: no frames"
 }
 
-# The viewer's standard error.
-said() { cat "$E2E_TMP/viewer.err"; }
+# The viewer's standard error, less Mesa's own warnings: on a machine
+# without a GPU, newer Mesa tells of each driver it tried before the
+# software one as EGL starts.
+said() { grep -v '^MESA' "$E2E_TMP/viewer.err" || true; }
 
 # Ends the compositor the way $1 says, and waits for the viewer; sets
 # EXIT_MS and VIEWER_STATUS.
