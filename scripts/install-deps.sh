@@ -46,7 +46,11 @@ done
 echo "Installing: ${missing[*]}" >&2
 SUDO=()
 if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  if ! command -v sudo >/dev/null; then
+    echo "$0: installing needs root or sudo; as root, run:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
   SUDO=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Makes the upstream tarball the Debian package is built from,
 # glshapes_VERSION.orig.tar.gz, in OUTDIR (the folder above the source by
-# default, where dpkg-source looks for it): the files git tracks, and new
-# ones it does not ignore, without debian/, under glshapes-VERSION/. The
+# default, where dpkg-source looks for it): the files git tracks, as they
+# are in the tree, without debian/, under glshapes-VERSION/; a stray file
+# beside them is not the project's, and stays out. The
 # same tree gives the same bytes on any machine, in any folder, under any
 # umask, locale or time zone: names sorted, owner root, modes 644 and 755,
 # every mtime the newest changelog entry's date, gzip without a name or time.
@@ -23,7 +24,7 @@ command -v git >/dev/null && git rev-parse --git-dir >/dev/null 2>&1 ||
 LIST=$(mktemp)
 trap 'rm -f "$LIST"' EXIT
 # Files, then every folder above them, so that folders have modes of their own.
-git ls-files -z -co --exclude-standard | tr '\0' '\n' | grep -v '^debian/' |
+git ls-files -z | tr '\0' '\n' | grep -v '^debian/' |
   while IFS= read -r FILE; do [[ -f $FILE ]] && printf '%s\n' "$FILE"; done |
   awk '{ print; n = split($0, part, "/"); dir = part[1]; for (i = 2; i < n; i++) { print dir; dir = dir "/" part[i] } if (n > 1) print dir }' |
   sort -u >"$LIST"

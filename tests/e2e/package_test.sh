@@ -32,10 +32,16 @@ desktop-file-validate "$ENTRY" || fail "desktop-file-validate: $(desktop-file-va
 pass "cmake --install under umask 077: the tree, modes 755 and 644, a valid desktop entry"
 
 # The upstream tarball: the same bytes from another folder, umask, locale
-# and time zone; no debian/ in it.
+# and time zone, and with a stray file of nobody's in the tree; no debian/
+# in it.
 mkdir "$E2E_TMP/first" "$E2E_TMP/second-build"
 ORIG=$("$SOURCE/scripts/make-orig-tarball.sh" "$E2E_TMP/first")
+STRAY="$SOURCE/stray-notes-$$.md"
+echo "notes" >"$STRAY"
+remove_stray() { rm -f "$STRAY"; }
+E2E_AT_EXIT+=(remove_stray)
 (cd / && umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$SOURCE/scripts/make-orig-tarball.sh" "$E2E_TMP/second-build" >/dev/null)
+rm -f "$STRAY"
 A=$(sha256sum <"$ORIG" | cut -d' ' -f1)
 B=$(sha256sum <"$E2E_TMP/second-build/$(basename "$ORIG")" | cut -d' ' -f1)
 [[ $A == "$B" ]] || fail "two upstream tarballs of one tree differ ($A, $B)"
@@ -50,7 +56,7 @@ pass "$(basename "$ORIG"): made twice, identical, sha256 $A, no debian/"
 build_package() {
   local where=$1 options=$2 profiles=$3
   tar -C "$where" -xzf "$where/$(basename "$ORIG")"
-  git -C "$SOURCE" ls-files -co --exclude-standard debian | tar -C "$SOURCE" -cf - -T - | tar -C "$where/$TOP" -xf -
+  git -C "$SOURCE" ls-files debian | tar -C "$SOURCE" -cf - -T - | tar -C "$where/$TOP" -xf -
   (cd "$where/$TOP" && DEB_BUILD_OPTIONS="$options parallel=$(nproc)" dpkg-buildpackage -us -uc ${profiles:+-P"$profiles"} \
     >"$where/build.log" 2>&1) || { tail -40 "$where/build.log" >&2; fail "dpkg-buildpackage failed in $where"; }
 }
@@ -73,10 +79,11 @@ done
 # lintian on the source and the binaries, every level: no tag but those
 # the README explains, under "Packaging for Debian". An uploader clears the
 # first; a homepage, a watch file and upstream metadata wait for the
-# project to have a home; the rest are one release's lintian or policy
+# project to have a home (appstreamcli 1.x fails the metainfo for the
+# homepage alone, which the check of it below holds to); the rest are one release's lintian or policy
 # being newer or older than the other's.
 EXPLAINED='initial-upload-closes-no-bugs|no-homepage-field|debian-watch-file-is-missing|upstream-metadata-file-is-missing'
-EXPLAINED+='|newer-standards-version|silent-on-rules-requiring-root|package-uses-old-debhelper-compat-version|redundant-priority-optional-field'
+EXPLAINED+='|appstream-metadata-validation-failed|newer-standards-version|silent-on-rules-requiring-root|package-uses-old-debhelper-compat-version|redundant-priority-optional-field'
 CHANGES=$(ls "$E2E_TMP"/first/*.changes)
 LINTIAN=$(lintian --pedantic --display-info --display-experimental --fail-on none "$CHANGES" 2>&1 |
   grep -v '^running with root privileges' || true)
@@ -98,13 +105,17 @@ UNITS=$(find "$E2E_TMP/dbgsym" -name '*.debug' -exec readelf --debug-dump=info {
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
   UNPROTECTED=$(awk '!/-fstack-clash-protection/ || !/-fcf-protection/' <<<"$UNITS")
   [[ -z $UNPROTECTED ]] || fail "units built without stack clash or control-flow protection: $UNPROTECTED"
+  # Where dpkg-buildflags gives them, debian/rules adds them no more.
+  TWICE=$(grep -E -- '(-fstack-clash-protection|-fcf-protection)( .*)? \1( |$)' <<<"$UNITS" || true)
+  [[ -z $TWICE ]] || fail "units given a protection flag twice: $(head -1 <<<"$TWICE")"
 fi
-if readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
-  HARDENING=$(hardening-check "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
-else
-  HARDENING=$(hardening-check --nocfprotection "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
-fi
-pass "hardening-check: $(grep -c ': yes' <<<"$HARDENING") of 7 yes, $(grep -c ': unknown' <<<"$HARDENING") unknown; $(grep -c . <<<"$UNITS") units with -fstack-clash-protection and -fcf-protection"
+# Branch protection is arm64's; newer hardening-check asks for it anywhere.
+CHECKS=()
+readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' || CHECKS+=(--nocfprotection)
+[[ $(dpkg --print-architecture) != arm64 ]] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection &&
+  CHECKS+=(--nobranchprotection)
+HARDENING=$(hardening-check "${CHECKS[@]}" "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
+pass "hardening-check: $(grep -c ": yes" <<<"$HARDENING") yes, $(grep -c ': unknown' <<<"$HARDENING") unknown; $(grep -c . <<<"$UNITS") units with -fstack-clash-protection and -fcf-protection"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 DUPLICATES=$(tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | sort | uniq -d)
 [[ -z $DUPLICATES ]] || fail "Depends names $DUPLICATES twice: $DEPENDS"
@@ -112,14 +123,17 @@ DUPLICATES=$(tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | sort | uniq -d
 pass "Depends: $DEPENDS"
 ! dpkg-deb -c "$DEB" | grep -q make_texture || fail "the package holds make_texture"
 
-APPSTREAM=$(appstreamcli validate --pedantic --no-net "$ROOT/usr/share/metainfo/$ID.metainfo.xml" 2>&1) || fail "appstreamcli: $APPSTREAM"
-grep -qE '^[EW]:' <<<"$APPSTREAM" && fail "appstreamcli: $APPSTREAM"
+# appstreamcli from 1.0 on warns that the project has no homepage, and
+# fails for it (so does lintian's check of it, above); nothing else.
+APPSTREAM=$(appstreamcli validate --pedantic --no-net "$ROOT/usr/share/metainfo/$ID.metainfo.xml" 2>&1) || true
+BAD=$(grep -E '^[EW]:' <<<"$APPSTREAM" | grep -vE '^W: [^ ]+: url-homepage-missing$' || true)
+[[ -z $BAD ]] || fail "appstreamcli: $APPSTREAM"
 desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" || fail "desktop-file-validate refused the packaged entry"
 [[ -z $(desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" 2>&1) ]] ||
   fail "desktop-file-validate: $(desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" 2>&1)"
 MAN=$(man --warnings -l "$ROOT/usr/share/man/man1/glshapes.1.gz" 2>&1 >/dev/null)
 [[ -z $MAN ]] || fail "man --warnings: $MAN"
-pass "appstreamcli --pedantic, desktop-file-validate and man --warnings: clean"
+pass "appstreamcli --pedantic (no more than the missing homepage), desktop-file-validate and man --warnings: clean"
 
 # The autopkgtests, on this machine: they install the package, and it is
 # removed again afterwards unless it was installed before.

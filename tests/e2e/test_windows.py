@@ -27,10 +27,13 @@ HERE = Path(__file__).parent
 @pytest.fixture(scope="module")
 def wine_env():
     prefix = env_path("WINE_PREFIX")
-    subprocess.run(["bash", "-c", 'source "$1/lib.sh"; source "$1/wine_lib.sh"; ready_wine_prefix "$2"', "_",
-                    str(HERE), prefix], check=True)
+    # What ready_wine_prefix exports, for every wine the tests start.
+    done = subprocess.run(["bash", "-c", 'source "$1/lib.sh"; source "$1/wine_lib.sh"; ready_wine_prefix "$2"; env -0',
+                           "_", str(HERE), prefix], check=True, capture_output=True)
+    exported = dict(item.split("=", 1) for item in done.stdout.decode().split("\0") if "=" in item)
     saved = dict(os.environ)
-    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    os.environ.update({name: exported[name] for name in
+                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR")})
     yield
     os.environ.clear()
     os.environ.update(saved)
@@ -98,11 +101,13 @@ def test_window_loop_keys_and_pictures(session, wx, program):
     here = session.folder("here")
     viewer = windows_viewer(session, x, program, here)
     window = viewer.find_window()
-    # The stored outer rectangle, 648 x 507 at (110, 46), around a 640 x
-    # 480 client area: Windows' frame has equal sides and bottom, so the
-    # client area lies 4 px in from the left and 23 px down from the top.
-    side, top = (648 - 640) // 2, 507 - 480 - (648 - 640) // 2
-    placed = (110 + side, 46 + top, 640, 480)
+    # The stored outer rectangle, 648 x 507 at (110, 46), around the client
+    # area the system's frame leaves (AdjustWindowRectEx): 640 x 480 under
+    # wine 8's frame, less under wine 10's and Windows 10's.
+    done = subprocess.run(["wine", env_path("FRAME_INSETS")], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    left, top, right, bottom = (int(n) for n in done.stdout.split())
+    placed = (110 + left, 46 + top, 648 - left - right, 507 - top - bottom)
     session.wait(lambda: x.geometry(window) == placed, f"the client area is at {x.geometry(window)}, not {placed}")
 
     viewer.activate()
@@ -143,8 +148,9 @@ def test_window_loop_keys_and_pictures(session, wx, program):
     if not os.environ.get("LINUX_VIEWER"):
         return
     linux = Viewer(session, x, here, program=os.environ["LINUX_VIEWER"]).start()
-    x.resize(linux.window, 640, 480)
-    linux.wait_state(lambda s: s.client == (640, 480), "the Linux window never drew at 640x480")
+    client = placed[2:]
+    x.resize(linux.window, *client)
+    linux.wait_state(lambda s: s.client == client, f"the Linux window never drew at {client}")
     linux_pictures = shape_pictures(linux)
     # The cube's corners are the program's own; the quadrics' come from
     # each system's GLU and maths library, which may round a vertex apart:

@@ -5,9 +5,15 @@
 # tests/windows/wine.sh.
 
 # Readies prefix $1 and exports what wine needs to use it.
+# Wine 10 wants a runtime folder of the user's own, and wine maps names
+# beyond ASCII through the locale, which a bare machine may not set.
 ready_wine_prefix() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
   mkdir -p "$(dirname "$WINEPREFIX")"
+  if [[ -z ${XDG_RUNTIME_DIR:-} || ! -d $XDG_RUNTIME_DIR || ! -O $XDG_RUNTIME_DIR ]]; then
+    export XDG_RUNTIME_DIR=$WINEPREFIX.run
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  fi
   (
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
