@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages glshapes needs, and nothing when they are
-# all there already.
+# Installs the Debian packages glshapes needs (the same names on Debian 12,
+# 13 and unstable), and nothing when they are all there already.
 # Usage: scripts/install-deps.sh [run | test]
 #   run   what building and running the viewer need (the default)
 #   test  that, and what the tests, the benchmarks, fuzzing and packaging need

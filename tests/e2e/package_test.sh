@@ -112,7 +112,7 @@ fi
 # Branch protection is arm64's; newer hardening-check asks for it anywhere.
 CHECKS=()
 readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' || CHECKS+=(--nocfprotection)
-[[ $(dpkg --print-architecture) != arm64 ]] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection &&
+[[ $(dpkg --print-architecture) != arm64 && $(hardening-check --help 2>&1 || true) == *--nobranchprotection* ]] &&
   CHECKS+=(--nobranchprotection)
 HARDENING=$(hardening-check "${CHECKS[@]}" "$ROOT/usr/bin/glshapes") || fail "hardening-check: $HARDENING"
 pass "hardening-check: $(grep -c ": yes" <<<"$HARDENING") yes, $(grep -c ': unknown' <<<"$HARDENING") unknown; $(grep -c . <<<"$UNITS") units with -fstack-clash-protection and -fcf-protection"

@@ -17,7 +17,10 @@ start_weston() {
   PANEL_HEIGHT=$((32 * scale + 2))
   local backend=--backend=x11-backend.so
   [[ " $* " == *" --backend="* ]] && backend=""
-  weston $backend --idle-time=0 --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 "$@" \
+  # No key repeat: on a loaded machine a key's release can come late
+  # enough for the client to repeat it, and each key counts once here.
+  printf '[keyboard]\nrepeat-rate=0\n' >"$E2E_TMP/weston.ini"
+  weston $backend --config="$E2E_TMP/weston.ini" --idle-time=0 --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 "$@" \
     >"$E2E_TMP/weston.log" 2>&1 &
   WESTON_PID=$!
   E2E_PIDS+=($WESTON_PID)
