@@ -186,6 +186,10 @@ class _LineReader:
 # -- the X server ----------------------------------------------------------
 
 
+WM_READY = "_GLSHAPES_WM_READY"
+WM_READY_COMMAND = f"xprop -root -f {WM_READY} 8s -set {WM_READY} yes"
+
+
 class XServer:
     """A private Xvfb, which picks a free display itself (-displayfd), with
     openbox unless told otherwise, and a connection of the test's own."""
@@ -259,9 +263,13 @@ class XServer:
         return environment
 
     def start_wm(self):
-        self.session.spawn(["openbox"], "openbox", env=self.env(), stdout=subprocess.DEVNULL,
-                                     stderr=open(self.session.tmp / "openbox.log", "ab"))
-        self.session.wait(lambda: self.cardinal(self.root, "_NET_SUPPORTING_WM_CHECK"), "openbox did not start")
+        # openbox runs its start-up command once it is set up and about to
+        # serve the screen, which is later than it names itself the window
+        # manager: a window mapped in between was never mapped on a fresh
+        # machine (its first openbox spends seconds on the fonts).
+        self.session.spawn(["openbox", "--startup", WM_READY_COMMAND], "openbox", env=self.env(),
+                           stdout=subprocess.DEVNULL, stderr=open(self.session.tmp / "openbox.log", "ab"))
+        self.session.wait(lambda: self.prop(self.root, WM_READY) is not None, "openbox did not start")
 
     def kill(self):
         """Kills the server, as a crash would: its clients lose it."""

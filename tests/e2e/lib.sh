@@ -114,10 +114,12 @@ start_x() {
   xset r rate 250 30
 }
 
+# openbox runs its start-up command once it is set up and about to serve
+# the screen, later than it names itself the window manager.
 start_wm() {
-  openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  openbox --startup "xprop -root -f _GLSHAPES_WM_READY 8s -set _GLSHAPES_WM_READY yes" >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  wait_for 20 sh -c 'xprop -root _GLSHAPES_WM_READY | grep -q yes' ||
     fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
