@@ -33,7 +33,7 @@ def wine_env():
     exported = dict(item.split("=", 1) for item in done.stdout.decode().split("\0") if "=" in item)
     saved = dict(os.environ)
     os.environ.update({name: exported[name] for name in
-                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR")})
+                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR", "WINESERVER")})
     yield
     os.environ.clear()
     os.environ.update(saved)
@@ -44,7 +44,8 @@ def wx(session, wine_env):
     """An X server with openbox, and wine's session ended with the test:
     wine's desktop stays on the display its first program started on."""
     server = XServer(session)
-    session.at_exit.append(lambda: subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL))
+    wineserver = os.environ["WINESERVER"]
+    session.at_exit.append(lambda: subprocess.run([wineserver, "-k"], stderr=subprocess.DEVNULL))
     return server
 
 

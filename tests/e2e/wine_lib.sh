@@ -6,9 +6,14 @@
 
 # Readies prefix $1 and exports what wine needs to use it.
 # Wine 10 wants a runtime folder of the user's own, and wine maps names
-# beyond ASCII through the locale, which a bare machine may not set.
+# beyond ASCII through the locale, which a bare machine may not set. The
+# wine server is on PATH on Debian 12 and 13, and only beside wine's own
+# programs on unstable; wine finds it through WINESERVER too.
 ready_wine_prefix() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+  WINESERVER=$(type -P wineserver || ls /usr/lib/*/wine/wineserver /usr/lib/wine/wineserver 2>/dev/null | head -1 || true)
+  [[ -n $WINESERVER ]] || { echo "no wineserver: is wine installed?" >&2; return 1; }
+  export WINESERVER
   mkdir -p "$(dirname "$WINEPREFIX")"
   if [[ -z ${XDG_RUNTIME_DIR:-} || ! -d $XDG_RUNTIME_DIR || ! -O $XDG_RUNTIME_DIR ]]; then
     export XDG_RUNTIME_DIR=$WINEPREFIX.run
@@ -18,7 +23,7 @@ ready_wine_prefix() {
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
       wineboot -i >/dev/null 2>&1
-      wineserver -w
+      "$WINESERVER" -w
     fi
   ) 9>"$WINEPREFIX.lock"
 }
@@ -29,7 +34,7 @@ start_wine() {
   ready_wine_prefix "$WINE_PREFIX"
   E2E_AT_EXIT+=(end_wine_session)
 }
-end_wine_session() { wineserver -k 2>/dev/null || true; }
+end_wine_session() { "$WINESERVER" -k 2>/dev/null || true; }
 
 # Runs the Windows program GLSHAPES in folder $1 and waits for the textured
 # cube, with nothing said on standard error; then Escape, status 0. Failures

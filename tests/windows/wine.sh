@@ -13,7 +13,7 @@ ready_wine_prefix "$1"
 shift
 
 XVFB=""
-trap 'wineserver -k 2>/dev/null; [[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; true' EXIT
+trap '"$WINESERVER" -k 2>/dev/null; [[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; true' EXIT
 if [[ ${WITH_X:-} != 1 || -n ${DISPLAY:-} ]]; then
   status=0
   wine "$@" || status=$?
