@@ -123,6 +123,12 @@ start_wm() {
     fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
+# Whether the Unix socket $1 takes connections: a compositor's socket is
+# there from its bind(), and connecting before its listen() is refused.
+accepts_connections() {
+  /usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$1" 2>/dev/null
+}
+
 # Waits up to $1 seconds for a visible window that xdotool's search options
 # after it match; echoes the first one's id. Polled rather than --sync, and
 # the first line taken without closing the pipe on xdotool: a search that

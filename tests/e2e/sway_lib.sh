@@ -24,7 +24,7 @@ start_sway() {
   ) >"$E2E_TMP/sway.log" 2>&1 &
   SWAY_PID=$!
   E2E_PIDS+=($SWAY_PID)
-  wait_for 20 test -S "$SWAY_DIR/wayland-1" || fail "sway did not start: $(tail -5 "$E2E_TMP/sway.log")"
+  wait_for 20 accepts_connections "$SWAY_DIR/wayland-1" || fail "sway did not start: $(tail -5 "$E2E_TMP/sway.log")"
   export XDG_RUNTIME_DIR=$SWAY_DIR WAYLAND_SOCKET_NAME=$SWAY_DIR/wayland-1
   wait_for 20 sh -c 'ls "$0"/sway-ipc.*.sock' "$SWAY_DIR" >/dev/null || fail "sway opened no control socket"
   SWAYSOCK=$(ls "$SWAY_DIR"/sway-ipc.*.sock)

@@ -24,7 +24,7 @@ start_weston() {
     >"$E2E_TMP/weston.log" 2>&1 &
   WESTON_PID=$!
   E2E_PIDS+=($WESTON_PID)
-  wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
+  wait_for 20 accepts_connections "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start: $(tail -5 "$E2E_TMP/weston.log")"
   # Another back end draws nothing on the Xvfb, another shell no desktop;
   # WESTON_SETTLE=0 does not wait for the desktop.
   [[ -z $backend || " $* " == *" --shell="* || ${WESTON_SETTLE:-1} == 0 ]] && return 0

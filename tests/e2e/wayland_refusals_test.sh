@@ -38,7 +38,7 @@ WAYLAND_SOCKET_NAME="wl-$$-$RANDOM"
 "$SEAT_ONLY" "$WAYLAND_SOCKET_NAME" &
 SEAT_ONLY_PID=$!
 E2E_PIDS+=($SEAT_ONLY_PID)
-wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "the seat-only compositor did not start"
+wait_for 20 accepts_connections "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "the seat-only compositor did not start"
 refused "no xdg_wm_base shell" "the compositor offers no xdg_wm_base shell, so no window"
 stop_process "$SEAT_ONLY_PID" "the seat-only compositor"
 
