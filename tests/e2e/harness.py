@@ -367,9 +367,21 @@ class XServer:
 
     def activate(self, window, what="the window did not take the focus"):
         """Asks the window manager to activate the window, as a pager does,
-        and waits until it is active and has the focus."""
-        self._client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
-        self.session.wait(lambda: self.active_window() == window.id and self.focused() == window, what)
+        and waits until it is active and has the focus. The request is made
+        again each second until then: a window of wine 10's, just shown,
+        was left without the focus after the first (3 times in 3), and was
+        given it after a second."""
+        asked = [0.0]
+
+        def active():
+            if self.active_window() == window.id and self.focused() == window:
+                return True
+            if time.monotonic() - asked[0] >= 1.0:
+                self._client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+                asked[0] = time.monotonic()
+            return False
+
+        self.session.wait(active, what)
 
     def minimise(self, window):
         self._client_message(window, "WM_CHANGE_STATE", [3])  # IconicState
