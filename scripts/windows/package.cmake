@@ -3,6 +3,9 @@
 #   cmake -DEXE=... -DSOURCE=... -DVERSION=... -DOUT=... -P package.cmake
 # The zip holds glshapes-VERSION/ with the program, the texture, the
 # licence and the README, in Windows' line endings; the installer the same.
+# The policies are the project's own: without them, a script run with -P
+# expands @VAR@ inside the string(REPLACE) pattern itself.
+cmake_minimum_required(VERSION 3.25)
 set(name glshapes-${VERSION})
 set(stage ${OUT}/stage/${name})
 file(REMOVE_RECURSE ${OUT}/stage)

@@ -24,6 +24,9 @@ unzip -q "$ZIP" -d "$UNPACKED"
 FOLDER=$(echo "$UNPACKED"/glshapes-*)
 LISTED=$(cd "$FOLDER" && find . -type f | sort | tr '\n' ' ')
 [[ $LISTED == "./LICENSE.txt ./README.txt ./glshapes.exe ./texture4.bmp " ]] || fail "the zip holds: $LISTED"
+VERSION=${FOLDER##*/glshapes-}
+README_TITLE=$(head -1 "$FOLDER/README.txt")
+[[ $README_TITLE == "glshapes $VERSION for Windows"$'\r' ]] || fail "README.txt begins '$README_TITLE'"
 GLSHAPES="$FOLDER/glshapes.exe" runs_textured "$FOLDER"
 pass "the zip ($LISTED) runs from '${FOLDER#"$E2E_TMP"/}'"
 
