@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The process entry: the command line, then the application, its main
 // window, and the loop.
-#include <cstdio>
 #include <exception>
 
 #include "app/GLmain.h"
@@ -9,7 +8,7 @@
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
-  const CommandLineOutcome Outcome = ReadCommandLine(argc, argv, stdout, stderr);
+  const CommandLineOutcome Outcome = ReadCommandLine(argc, argv);
   if (!Outcome.Run) return Outcome.Status;
   try {
     Application->Initialize();

@@ -4,7 +4,6 @@
 // takes one road, through Dispatch, to the form it is for.
 #include "platform/application.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend.h"
@@ -23,8 +22,7 @@ void TApplication::Initialize() {
   if (VideoStarted_) return;
   const WindowSystemStart Start = OpenWindowSystem(ProgramName());
   if (!Start.Started) {
-    std::fprintf(stderr, "%s: cannot open a display (tried %s)\n", ProgramName().c_str(),
-                 Start.Tried.empty() ? "no display driver" : Start.Tried.c_str());
+    SayOnStandardError("cannot open a display (tried " + (Start.Tried.empty() ? "no display driver" : Start.Tried) + ")");
     std::exit(1);
   }
   VideoStarted_ = true;

@@ -27,6 +27,11 @@ void CloseWindowSystem();
 // Gives the heap memory that is free back to the system.
 void ReleaseFreeMemory();
 
+// Writes Text (UTF-8, lines ending in \n) to standard error, or else to
+// standard output, as the system's text; false, with errno set, when not
+// all of it was taken.
+bool WriteStandardStream(bool Error, const std::string& Text);
+
 // The running executable's full path; empty when it cannot be told.
 std::string ExecutablePath();
 

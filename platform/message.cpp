@@ -3,8 +3,6 @@
 // else to standard error.
 #include "platform/message.h"
 
-#include <cstdio>
-
 #include "platform/backend.h"
 
 namespace {
@@ -19,10 +17,7 @@ void Show(const std::string& Caption, const std::string& Text) {
   if (ShowNativeMessageBox(Caption, Text)) return;
   // On standard error a line begins with the program's name; a caption
   // other than the title still says what kind of message it is.
-  if (Caption == ApplicationTitle())
-    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), Text.c_str());
-  else
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName().c_str(), Caption.c_str(), Text.c_str());
+  SayOnStandardError(Caption == ApplicationTitle() ? Text : Caption + ": " + Text);
 }
 
 }  // namespace
@@ -31,6 +26,8 @@ void ShowMessage(const std::string& Text) { Show(ApplicationTitle(), Text); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(Caption, Text); }
 
-void SayOnStandardError(const std::string& Text) { std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), Text.c_str()); }
+void SayOnStandardError(const std::string& Text) { WriteStandardStream(true, ProgramName() + ": " + Text + "\n"); }
+
+bool WriteStandardOutput(const std::string& Text) { return WriteStandardStream(false, Text); }
 
 void InstallMessageSink(MessageSink Sink) { Installed = std::move(Sink); }

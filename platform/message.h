@@ -19,6 +19,10 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption);
 // of a terminal should know and no box says.
 void SayOnStandardError(const std::string& Text);
 
+// Text (UTF-8, lines ending in \n) on standard output; false, with errno
+// set, when not all of it could be written (a full disk, a closed pipe).
+bool WriteStandardOutput(const std::string& Text);
+
 // Where messages go. A sink installed takes them in place of the boxes; an
 // empty function puts the boxes back.
 using MessageSink = std::function<void(const std::string& Caption, const std::string& Text)>;

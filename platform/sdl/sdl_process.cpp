@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)  // told by the headers above
 #include <malloc.h>
 #endif
 
+#include "platform/arguments.h"
 #include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -75,6 +77,18 @@ void ReleaseFreeMemory() {
 
 // The installed tree's bin/ and share/ are siblings.
 const char* const InstalledDataRelativeFolder = "../share/glshapes/";
+
+bool WriteStandardStream(bool Error, const std::string& Text) {
+  std::FILE* Stream = Error ? stderr : stdout;
+  errno = 0;
+  const bool Written = std::fputs(Text.c_str(), Stream) >= 0 && std::fflush(Stream) == 0 && !std::ferror(Stream);
+  if (!Written && errno == 0) errno = EIO;
+  return Written;
+}
+
+std::vector<std::string> ProgramArguments(int Count, const char* const* Arguments) {
+  return Count > 1 ? std::vector<std::string>(Arguments + 1, Arguments + Count) : std::vector<std::string>();
+}
 
 std::string ExecutablePath() {
   char Path[4096];

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The process on Windows: its console, the window system (the form class),
 // its free heap memory, its executable's path and the name it was started by.
+#include "platform/arguments.h"
 #include "platform/win32/win32_internal.h"
 
 #include <malloc.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -27,13 +30,46 @@ BOOL WINAPI EndOnConsoleControl(DWORD Control) {
 // A program of the GUI subsystem starts without standard streams when it
 // is started from a console: what it says goes to that console, the
 // parent's, where there is one. Streams it was given (a file, a pipe) stay.
+// The C runtime's streams cannot be pointed at a console opened after it
+// started (reopening CONOUT$ fails under wine), so the text goes to the
+// console through the system's handle.
 void AttachToParentConsole() {
   const bool NoOutput = !Usable(GetStdHandle(STD_OUTPUT_HANDLE));
   const bool NoError = !Usable(GetStdHandle(STD_ERROR_HANDLE));
   if (!(NoOutput || NoError) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
   SetConsoleCtrlHandler(EndOnConsoleControl, TRUE);
-  if (NoOutput && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (NoError && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+  HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (!Usable(Console)) return;
+  if (NoOutput) SetStdHandle(STD_OUTPUT_HANDLE, Console);
+  if (NoError) SetStdHandle(STD_ERROR_HANDLE, Console);
+}
+
+// The stream's console, when it is one; null for a file or a pipe.
+HANDLE ConsoleOf(DWORD Stream) {
+  HANDLE Handle = GetStdHandle(Stream);
+  DWORD Mode = 0;
+  return Usable(Handle) && GetConsoleMode(Handle, &Mode) ? Handle : nullptr;
+}
+
+// A console takes UTF-16, whatever its code page, in lines that end CR LF.
+bool WriteConsoleText(HANDLE Console, const std::string& Text) {
+  std::string Lines;
+  for (const char C : Text) {
+    if (C == '\n') Lines += '\r';
+    Lines += C;
+  }
+  const std::wstring Wide = Widen(Lines);
+  for (std::size_t Done = 0; Done < Wide.size();) {
+    DWORD Written = 0;
+    const DWORD Asked = static_cast<DWORD>(std::min<std::size_t>(Wide.size() - Done, 16384));
+    if (!WriteConsoleW(Console, Wide.data() + Done, Asked, &Written, nullptr) || Written == 0) {
+      errno = EIO;
+      return false;
+    }
+    Done += Written;
+  }
+  return true;
 }
 
 // Before main: the command line is answered before the window system opens.
@@ -70,6 +106,15 @@ void CloseWindowSystem() { UnregisterClassW(FormWindowClass, GetModuleHandleW(nu
 
 void ReleaseFreeMemory() { _heapmin(); }
 
+bool WriteStandardStream(bool Error, const std::string& Text) {
+  if (HANDLE Console = ConsoleOf(Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return WriteConsoleText(Console, Text);
+  std::FILE* Stream = Error ? stderr : stdout;
+  errno = 0;
+  const bool Written = std::fputs(Text.c_str(), Stream) >= 0 && std::fflush(Stream) == 0 && !std::ferror(Stream);
+  if (!Written && errno == 0) errno = EIO;
+  return Written;
+}
+
 std::string ExecutablePath() {
   std::wstring Path(MAX_PATH, L'\0');
   for (;;) {
@@ -82,6 +127,16 @@ std::string ExecutablePath() {
     if (Path.size() >= 32768) return {};
     Path.resize(Path.size() * 2);
   }
+}
+
+std::vector<std::string> ProgramArguments(int, const char* const*) {
+  int Count = 0;
+  wchar_t** Arguments = CommandLineToArgvW(GetCommandLineW(), &Count);
+  if (Arguments == nullptr) return {};
+  std::vector<std::string> Narrowed;
+  for (int I = 1; I < Count; ++I) Narrowed.push_back(Narrow(Arguments[I]));
+  LocalFree(Arguments);
+  return Narrowed;
 }
 
 std::string InvocationName() {

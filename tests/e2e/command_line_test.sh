@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The command line: --help and -h print the usage, --version the version,
-# and anything else the usage on standard error with status 2; none of them
-# opens a window. Run with no display at all, so that a viewer that tried
-# to open one would say it cannot and end with status 1.
+# The command line: --help, -h and /? print the usage, --version the
+# version, and neither opens a window; any other argument is named once on
+# standard error as ignored, and the viewer starts. Run with no display at
+# all, so that a viewer that starts says it cannot open one, with status 1.
 source "$(dirname "$0")/lib.sh"
 
 VERSION=$(sed -n 's/^project(glshapes VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
 [[ -n $VERSION ]] || fail "no version in CMakeLists.txt"
+IGNORED="glshapes: ignored, as the viewer takes no arguments:"
+NO_DISPLAY="glshapes: cannot open a display"
 
-# argument | status | what standard output starts with | what standard error holds
+# arguments | status | what standard output starts with | standard error's lines, joined by ';', each a start
 CASES=(
   "--help|0|Usage: glshapes|"
   "-h|0|Usage: glshapes|"
+  "/?|0|Usage: glshapes|"
   "--version|0|glshapes $VERSION|"
-  "--fullscreen|2||unknown option '--fullscreen'"
-  "-x|2||unknown option '-x'"
-  "texture.bmp|2||unexpected argument 'texture.bmp'"
-  "--help --version|2||--help and --version are used alone"
+  "--help --version|0|Usage: glshapes|$IGNORED '--version'"
+  "texture.bmp --version|0|glshapes $VERSION|$IGNORED 'texture.bmp'"
+  "--fullscreen|1||$IGNORED '--fullscreen';$NO_DISPLAY"
+  "texture.bmp -x|1||$IGNORED 'texture.bmp', '-x';$NO_DISPLAY"
 )
+set -f  # /? is an argument, not a pattern
 for CASE in "${CASES[@]}"; do
   IFS='|' read -r ARGS WANT_STATUS WANT_OUT WANT_ERR <<<"$CASE"
   set +e
@@ -29,17 +33,20 @@ for CASE in "${CASES[@]}"; do
   set -e
   OUT=$(cat "$E2E_TMP/out") ERR=$(cat "$E2E_TMP/err")
   [[ $STATUS == "$WANT_STATUS" ]] || fail "$ARGS: status $STATUS, not $WANT_STATUS; stderr: $ERR"
-  if [[ -n $WANT_OUT ]]; then
-    [[ $OUT == "$WANT_OUT"* && -z $ERR ]] || fail "$ARGS: stdout '$OUT', stderr '$ERR'"
-    [[ $ARGS == --version ]] && [[ $(head -1 <<<"$OUT") != "glshapes $VERSION" || $OUT != *$'\nCopyright 2026 The glshapes developers\nMIT licence'* ]] &&
-      fail "--version said '$OUT'"
-    [[ $ARGS == --version ]] || [[ $OUT == *"Escape"*"texture4.bmp"* ]] || fail "$ARGS: the usage lacks the keys or the texture: $OUT"
-  else
-    [[ -z $OUT && $ERR == *"$WANT_ERR"* && $ERR == *"Usage: glshapes"* ]] || fail "$ARGS: stdout '$OUT', stderr '$ERR'"
-  fi
-  [[ $ERR != *"cannot open a display"* ]] || fail "$ARGS: the viewer tried to open a window"
-  pass "glshapes $ARGS: status $STATUS, $( [[ -n $WANT_OUT ]] && echo "stdout '$(head -1 <<<"$OUT")'" || echo "stderr '$(head -1 <<<"$ERR")'")"
+  [[ $OUT == "$WANT_OUT"* && ( -n $WANT_OUT || -z $OUT ) ]] || fail "$ARGS: stdout '$OUT'"
+  [[ $ARGS != *--version* || $ARGS == *--help* ]] || [[ $(head -1 <<<"$OUT") == "glshapes $VERSION" &&
+    $OUT == *$'\nCopyright 2026 The glshapes developers\nMIT licence'* ]] || fail "$ARGS: --version said '$OUT'"
+  [[ $WANT_OUT != Usage* || $OUT == *"Escape"*"texture4.bmp"* ]] || fail "$ARGS: the usage lacks the keys or the texture: $OUT"
+  IFS=';' read -r -a WANT_LINES <<<"$WANT_ERR"
+  mapfile -t LINES <<<"$ERR"
+  [[ -n $ERR ]] || LINES=()
+  [[ ${#LINES[@]} == "${#WANT_LINES[@]}" ]] || fail "$ARGS: stderr '$ERR', not ${#WANT_LINES[@]} lines"
+  for I in "${!WANT_LINES[@]}"; do
+    [[ ${LINES[I]} == "${WANT_LINES[I]}"* ]] || fail "$ARGS: stderr line $((I + 1)) is '${LINES[I]}', not '${WANT_LINES[I]}'"
+  done
+  pass "glshapes $ARGS: status $STATUS, $( [[ -n $OUT ]] && echo "stdout '$(head -1 <<<"$OUT")'," ) stderr '${ERR//$'\n'/; }'"
 done
+set +f
 
 # Standard output that cannot take the answer (a full disk, a closed
 # stream): the error is said, and the status is 1.

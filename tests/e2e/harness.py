@@ -494,13 +494,13 @@ def viewer_command(program=None, shell=None):
 class Viewer:
     """The viewer with its probe, started in a folder."""
 
-    def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False):
+    def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False, args=()):
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
         environment.update(env or {})
         self.states = []
-        command = ["wine", program] if wine else viewer_command(program, shell)
+        command = (["wine", program] if wine else viewer_command(program, shell)) + list(args)
         pass_fds = ()
         self.probe_write = None
         if probe and wine:

@@ -9,6 +9,7 @@ executable in a folder named beyond ASCII. WINDOWS_VIEWER is the program
 to run in."""
 
 import os
+import re
 import shutil
 import subprocess
 from pathlib import Path
@@ -57,13 +58,24 @@ def program(session):
     return folder / "glshapes.exe"
 
 
-def windows_viewer(session, x, program, folder):
-    return Viewer(session, x, folder, program=str(program), wine=True)
+def windows_viewer(session, x, program, folder, args=()):
+    return Viewer(session, x, folder, program=str(program), wine=True, args=args)
+
+
+def in_console(folder, command):
+    """What cmd, in a console of its own (a terminal wine draws it in),
+    shows for command and for the status it leaves: text a program writes
+    to the console it attached to reaches it."""
+    done = subprocess.run(["script", "-qec", f"wine cmd /c '{command} & echo status %errorlevel%'", "/dev/null"],
+                          cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", done.stdout).replace(b"\r", b"").decode()
+    return [line for line in text.splitlines() if line]
 
 
 def test_the_command_line(session, wx, program):
-    # Answered on standard output and error as on Linux, in lines that end
-    # as Windows' text does, CR LF.
+    # Answered on standard output as on Linux, in lines that end as
+    # Windows' text does, CR LF; and in the console of a command prompt,
+    # where start /wait leaves the program's status. /? is --help.
     here = session.folder("here")
     version = next(line.split()[2] for line in (Path(env_path("SOURCE")) / "CMakeLists.txt").read_text().splitlines()
                    if line.startswith("project(glshapes VERSION"))
@@ -72,9 +84,12 @@ def test_the_command_line(session, wx, program):
     first = done.stdout.split(b"\n")[0]
     assert first.endswith(b"\r"), "--version: its lines do not end in CR LF"
     assert first.rstrip(b"\r").decode() == f"glshapes {version}"
-    done = subprocess.run(["wine", str(program), "--bogus"], cwd=here, capture_output=True, timeout=60)
-    assert done.returncode == 2
-    assert done.stderr.replace(b"\r", b"").decode().splitlines()[0] == "glshapes: unknown option '--bogus'"
+    shutil.copy(program, here / "glshapes.exe")
+    said = in_console(here, "start /wait glshapes.exe --version")
+    assert said[0] == f"glshapes {version}" and said[-1] == "status 0", said
+    said = in_console(here, "start /wait glshapes.exe /?")
+    assert said[0] == "Usage: glshapes [--help | --version]" and said[-1] == "status 0", said
+    assert "(the folder of its executable)." in said, said
 
 
 def shape_pictures(viewer):
@@ -177,12 +192,16 @@ def pixels_beyond(a, b, share):
 
 
 def test_the_close_box(session, wx, program):
-    viewer = windows_viewer(session, wx, program, session.folder("here"))
+    # Started with a file dropped on it: the viewer starts as without it,
+    # and says the argument was ignored.
+    dropped = r"C:\users\Public\Pictures\photo été.bmp"
+    viewer = windows_viewer(session, wx, program, session.folder("here"), args=[dropped])
     window = viewer.find_window()
     session.wait(lambda: window.id in (wx.prop(wx.root, "_NET_CLIENT_LIST") or []),
                  "the window manager never listed the window")
     wx.close_box(window)
     assert viewer.wait_exit() == 0
+    assert viewer.err().replace("\r", "") == f"glshapes: ignored, as the viewer takes no arguments: '{dropped}'"
 
 
 @pytest.mark.parametrize("kind, says", [
