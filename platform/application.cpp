@@ -76,7 +76,7 @@ void TApplication::Dispatch(const LayerEvent& Event) {
       Form->NotifyKeyDown(Event.Key, Event.Shift);
       break;
     case Kind::Resized:
-      Form->NotifyResized(Event.Size.Width, Event.Size.Height);
+      Form->NotifyResized();
       break;
     case Kind::Paint:
       Form->NotifyPaint();

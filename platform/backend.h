@@ -69,7 +69,7 @@ struct LayerEvent {
     Other,         // for no form: nothing to do but wake up
     Quit,          // the application is asked to end
     KeyDown,       // Key and Shift; auto-repeats come as key-downs too
-    Resized,       // the client area is now Size, in pixels
+    Resized,       // the client area may have changed
     Paint,         // the window needs painting
     FocusGained,
     FocusLost,
@@ -79,7 +79,6 @@ struct LayerEvent {
   };
   Kind What = Kind::Other;
   TForm* Form = nullptr;  // the form the event is for; null for none
-  ClientSize Size;
   std::uint16_t Key = 0;
   TShiftState Shift;
 };

@@ -13,10 +13,11 @@ TForm::TForm(TComponent* Owner, const FormProperties& Properties)
 // the derived form whose methods handle it is gone.
 TForm::~TForm() { DestroyNativeWindow(Native_); }
 
-// The size the last resize notice told; before the first, the window's.
-int TForm::ClientWidth() const { return NotifiedWidth_ >= 0 ? NotifiedWidth_ : NativeClientSize(Native_).Width; }
+// The window system's own answer: a size notice another program sent, or
+// one overtaken by a later resize, tells nothing here.
+int TForm::ClientWidth() const { return NativeClientSize(Native_).Width; }
 
-int TForm::ClientHeight() const { return NotifiedHeight_ >= 0 ? NotifiedHeight_ : NativeClientSize(Native_).Height; }
+int TForm::ClientHeight() const { return NativeClientSize(Native_).Height; }
 
 bool TForm::Active() const { return Stage_ == Stage::Created && Visible_ && Focused_ && !Minimized_; }
 
@@ -32,15 +33,15 @@ void TForm::Show() {
   ShowNativeWindow(Native_);
   Visible_ = true;
   Minimized_ = false;
-  const ClientSize Size = NativeClientSize(Native_);
-  NotifyResized(Size.Width, Size.Height);
+  NotifyResized();
   NotifyPaint();
 }
 
-void TForm::NotifyResized(int Width, int Height) {
-  if (Width == NotifiedWidth_ && Height == NotifiedHeight_) return;
-  NotifiedWidth_ = Width;
-  NotifiedHeight_ = Height;
+void TForm::NotifyResized() {
+  const ClientSize Size = NativeClientSize(Native_);
+  if (Size.Width == ResizedWidth_ && Size.Height == ResizedHeight_) return;
+  ResizedWidth_ = Size.Width;
+  ResizedHeight_ = Size.Height;
   if (Stage_ == Stage::Created && OnResize) CallGuarded([&] { OnResize(this); });
 }
 

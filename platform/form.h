@@ -62,6 +62,7 @@ class TForm : public TComponent {
   TForm& operator=(const TForm&) = delete;
 
   WindowHandle Handle() const { return Native_; }
+  // The client area in pixels, as the window system has it now.
   int ClientWidth() const;
   int ClientHeight() const;
   // The form is the active window: shown, not minimised, with the focus.
@@ -85,9 +86,9 @@ class TForm : public TComponent {
   // Shows the window, then raises the first resize and paint: the window
   // system the form was written for sends both when a window first shows.
   void Show();
-  // The client area is now Width x Height; raises OnResize when that
-  // differs from the size last told.
-  void NotifyResized(int Width, int Height);
+  // The window may have a new size: raises OnResize when its client area
+  // differs from the one the last OnResize saw.
+  void NotifyResized();
   void NotifyPaint();
   void NotifyKeyDown(std::uint16_t Key, TShiftState Shift);
   void NotifyFocus(bool Focused);
@@ -105,6 +106,6 @@ class TForm : public TComponent {
   bool Focused_ = false;
   bool Minimized_ = false;
   bool CloseRequested_ = false;
-  int NotifiedWidth_ = -1;
-  int NotifiedHeight_ = -1;
+  int ResizedWidth_ = -1;
+  int ResizedHeight_ = -1;
 };

@@ -185,12 +185,12 @@ TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheV
   EXPECT_EQ(Scene.AngleY, 2.0f);
   EXPECT_TRUE(Binding.Calls.empty()) << "paint does not swap";
 
-  // A client area 0 pixels high is drawn as 1 pixel high.
-  FormMain->NotifyResized(320, 0);
+  SDL_SetWindowSize(FormMain->Handle()->Window, 320, 200);
+  FormMain->NotifyResized();
   GLint Viewport[4];
   glGetIntegerv(GL_VIEWPORT, Viewport);
   EXPECT_EQ(Viewport[2], 320);
-  EXPECT_EQ(Viewport[3], 1);
+  EXPECT_EQ(Viewport[3], 200);
 }
 
 TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection) {

@@ -212,6 +212,12 @@ TEST_F(PlatformLoopTest, ExposureIsAPaintRequestAndOnlyRealSizeChangesAreResizes
         SDL_SetWindowSize(Form->Handle()->Window, 123, 45);
         PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 123, 45);
         break;
+      case 2:
+        // Notices of sizes the window does not have, as another program
+        // may send them: the client area is the window's own.
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
+        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 65535, 65535);
+        break;
       default:
         Application->Terminate();
     }

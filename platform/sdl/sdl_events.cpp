@@ -35,8 +35,6 @@ LayerEvent Translate(const SDL_Event& Event) {
   switch (Event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Out.What = Kind::Resized;
-      // The event tells points; the client area is counted in pixels.
-      Out.Size = NativeClientSize(Native);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       Out.What = Kind::Paint;

@@ -75,7 +75,7 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
         Queue(Kind::Minimized, Form);
       } else {
         Queue(Kind::Restored, Form);
-        Queue(Kind::Resized, Form).Size = {LOWORD(LParam), HIWORD(LParam)};
+        Queue(Kind::Resized, Form);  // the form asks for its size itself
       }
       return 0;
     case WM_ACTIVATE:

@@ -234,7 +234,8 @@ def test_a_missing_or_bad_texture(session, wx, program, kind, says):
 def test_the_texture_beside_the_executable(session, wx):
     # Where the current folder has no texture, the one beside the
     # executable, in a folder whose name has a space and letters beyond
-    # ASCII.
+    # ASCII; and the picture stays through size notices of another
+    # program's.
     far = session.folder("far", texture=False) / "Dossier été ü"
     far.mkdir()
     shutil.copy(env_path("WINDOWS_VIEWER"), far / "glshapes.exe")
@@ -243,6 +244,14 @@ def test_the_texture_beside_the_executable(session, wx):
     viewer.find_window()
     viewer.activate()
     viewer.picture(f"started beside the executable in '{far.name}': the cube is not textured", textured_face)
+    # Size notices of another program's, 0 x 0 and 65535 x 65535: the
+    # frames after them are drawn at the real client area, as before.
+    before = still_picture(viewer, "the textured cube")
+    done = subprocess.run(["wine", env_path("SEND_SIZE")], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    viewer.drawing(5, "no frames after the size notices")
+    after = still_picture(viewer, "after the size notices")
+    assert pixels_beyond(after, before, 0.0) == 0, "a size notice of another program's changed the picture"
     assert viewer.err() == "", viewer.err()
     wx.keys("Escape")
     assert viewer.wait_exit() == 0
