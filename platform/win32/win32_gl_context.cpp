@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real GL binding on Win32: WGL on the window's own device context.
-// Each failing step keeps the system's reason.
+// Each failing step keeps the system's reason: the error is cleared before
+// each call, since not every one that fails sets it, and an older error
+// would be told as its reason.
 #include "platform/gl_binding.h"
 #include "platform/win32/win32_internal.h"
 
@@ -8,7 +10,8 @@ namespace {
 
 template <class T>
 T Failed(T Result, const char* Step) {
-  NoteGLBindingFailure(std::string(Step) + ": " + SystemReason(GetLastError()));
+  const DWORD Error = GetLastError();
+  NoteGLBindingFailure(std::string(Step) + (Error != 0 ? ": " + SystemReason(Error) : " failed, with no reason given"));
   return Result;
 }
 
@@ -37,6 +40,7 @@ static_assert(PixelFormatDrawToWindow == PFD_DRAW_TO_WINDOW && PixelFormatSuppor
 DeviceContextHandle GLBinding::GetDC(WindowHandle Window) {
   if (Window == nullptr) return nullptr;
   if (Window->DC.DC == nullptr) {
+    SetLastError(0);
     Window->DC.DC = ::GetDC(Window->Window);
     if (Window->DC.DC == nullptr) return Failed<DeviceContextHandle>(nullptr, "GetDC");
   }
@@ -49,6 +53,7 @@ int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescri
     return 0;
   }
   const PIXELFORMATDESCRIPTOR Descriptor = SystemDescriptor(Request);
+  SetLastError(0);
   const int Format = ::ChoosePixelFormat(DC->DC, &Descriptor);
   return Format != 0 ? Format : Failed(0, "ChoosePixelFormat");
 }
@@ -59,6 +64,7 @@ bool GLBinding::SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFo
     return false;
   }
   const PIXELFORMATDESCRIPTOR Descriptor = SystemDescriptor(Request);
+  SetLastError(0);
   if (!::SetPixelFormat(DC->DC, Format, &Descriptor)) return Failed(false, "SetPixelFormat");
   DC->PixelFormat = Format;
   return true;
@@ -69,6 +75,7 @@ GLContextHandle GLBinding::CreateContext(DeviceContextHandle DC) {
     NoteGLBindingFailure("the window has no pixel format");
     return nullptr;
   }
+  SetLastError(0);
   HGLRC Context = wglCreateContext(DC->DC);
   return Context != nullptr ? new GLContextObject{Context} : Failed<GLContextHandle>(nullptr, "wglCreateContext");
 }
@@ -79,6 +86,7 @@ bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
     NoteGLBindingFailure("the window has no pixel format");
     return false;
   }
+  SetLastError(0);
   if (!wglMakeCurrent(DC->DC, Context->Context)) return Failed(false, "wglMakeCurrent");
   return true;
 }
