@@ -96,6 +96,25 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
     case WM_CLOSE:
       Queue(Kind::CloseRequest, Form);
       return 0;  // the application destroys the window
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another density, or its density changed:
+      // the system's rectangle keeps the window's size on the screen.
+      const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
+      SetWindowPos(Window, nullptr, Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+                   Suggested->bottom - Suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_GETMINMAXINFO:
+      // A window larger than GL's viewport can cover would show stale or
+      // no pixels beyond it: it is not let grow past it.
+      if (Native->Largest.Width > 0 && Native->Largest.Height > 0) {
+        RECT Outer{0, 0, Native->Largest.Width, Native->Largest.Height};
+        AdjustWindowRectEx(&Outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
+        reinterpret_cast<MINMAXINFO*>(LParam)->ptMaxTrackSize = {Outer.right - Outer.left, Outer.bottom - Outer.top};
+        return 0;
+      }
+      break;
     default:
       break;
   }

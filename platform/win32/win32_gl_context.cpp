@@ -6,6 +6,8 @@
 #include "platform/gl_binding.h"
 #include "platform/win32/win32_internal.h"
 
+#include <GL/gl.h>
+
 namespace {
 
 template <class T>
@@ -88,6 +90,12 @@ bool GLBinding::MakeCurrent(DeviceContextHandle DC, GLContextHandle Context) {
   }
   SetLastError(0);
   if (!wglMakeCurrent(DC->DC, Context->Context)) return Failed(false, "wglMakeCurrent");
+  auto* Native = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(DC->Window, GWLP_USERDATA));
+  if (Native != nullptr && Native->Largest.Width == 0) {
+    GLint Largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Largest);
+    Native->Largest = {Largest[0], Largest[1]};
+  }
   return true;
 }
 

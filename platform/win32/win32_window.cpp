@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Native windows on Win32: made hidden at the stored geometry, the outer
-// rectangle, and shown, hidden and destroyed.
+// rectangle, and shown, hidden and destroyed. The program draws at each
+// monitor's own density (its manifest says so): the stored geometry is at
+// 96 dots per inch, and is scaled to the window's, as the system would
+// scale a program that did not, but drawn at the size it then has.
 #include <stdexcept>
 
 #include "platform/win32/win32_internal.h"
@@ -21,7 +24,24 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
   }
   Native->Window = Window;
   Native->DC.Window = Window;
+  const int Dpi = static_cast<int>(DpiOf(Window));
+  if (Dpi != 96)
+    SetWindowPos(Window, nullptr, MulDiv(Properties.Left, Dpi, 96), MulDiv(Properties.Top, Dpi, 96),
+                 MulDiv(Properties.Width, Dpi, 96), MulDiv(Properties.Height, Dpi, 96), SWP_NOZORDER | SWP_NOACTIVATE);
   return Native;
+}
+
+UINT DpiOf(HWND Window) {
+  // GetDpiForWindow is looked up, not linked: Windows before 10 has none.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto ForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (ForWindow != nullptr)
+    if (const UINT Dpi = ForWindow(Window); Dpi != 0) return Dpi;
+  HDC Screen = GetDC(nullptr);
+  const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+  ReleaseDC(nullptr, Screen);
+  return Dpi > 0 ? static_cast<UINT>(Dpi) : 96;
 }
 
 void DestroyNativeWindow(NativeWindow* Native) {

@@ -15,9 +15,9 @@ import subprocess
 from pathlib import Path
 
 import pytest
-from PIL import ImageChops
+from PIL import Image, ImageChops
 
-from harness import Viewer, XServer, env_path, face_width, textured_face, white_face
+from harness import Viewer, XServer, content_box, env_path, face_width, textured_face, white_face
 from test_keys import STEP, changed_picture, still_picture
 from test_texture import answer_notice
 from test_window import draws_only_while_active
@@ -234,8 +234,8 @@ def test_a_missing_or_bad_texture(session, wx, program, kind, says):
 def test_the_texture_beside_the_executable(session, wx):
     # Where the current folder has no texture, the one beside the
     # executable, in a folder whose name has a space and letters beyond
-    # ASCII; and the picture stays through size notices of another
-    # program's.
+    # ASCII; the picture stays through size notices of another program's,
+    # and the window is held to the largest size GL can draw.
     far = session.folder("far", texture=False) / "Dossier été ü"
     far.mkdir()
     shutil.copy(env_path("WINDOWS_VIEWER"), far / "glshapes.exe")
@@ -247,11 +247,93 @@ def test_the_texture_beside_the_executable(session, wx):
     # Size notices of another program's, 0 x 0 and 65535 x 65535: the
     # frames after them are drawn at the real client area, as before.
     before = still_picture(viewer, "the textured cube")
-    done = subprocess.run(["wine", env_path("SEND_SIZE")], capture_output=True, text=True, timeout=60)
-    assert done.returncode == 0, done.stderr
+    poke("sizes")
     viewer.drawing(5, "no frames after the size notices")
     after = still_picture(viewer, "after the size notices")
     assert pixels_beyond(after, before, 0.0) == 0, "a size notice of another program's changed the picture"
+    # The window may not grow past what GL can draw: llvmpipe's largest
+    # viewport, 16384 x 16384, with the frame around it.
+    done = subprocess.run(["wine", env_path("FRAME_INSETS")], capture_output=True, text=True, timeout=60)
+    left, top, right, bottom = (int(n) for n in done.stdout.split())
+    assert poke("most") == (16384 + left + right, 16384 + top + bottom)
     assert viewer.err() == "", viewer.err()
     wx.keys("Escape")
     assert viewer.wait_exit() == 0
+
+
+def poke(what, env=None):
+    """What poke_window says of the viewer's window, as numbers."""
+    done = subprocess.run(["wine", env_path("POKE_WINDOW"), what], capture_output=True, text=True, timeout=60,
+                          env={**os.environ, **(env or {})})
+    assert done.returncode == 0, done.stderr
+    return tuple(int(n) for n in done.stdout.split())
+
+
+def uneven_blocks(image, box, offset):
+    """The share of the 2 x 2 blocks inside box, from (offset, offset) on,
+    whose four pixels are not all alike: none in a picture doubled pixel by
+    pixel from a smaller one, at one of the two offsets."""
+    w, h, x0, y0 = box
+    pixels = image.load()
+    uneven = total = 0
+    for y in range(y0 + offset, y0 + h - 1, 2):
+        for x in range(x0 + offset, x0 + w - 1, 2):
+            block = (pixels[x, y], pixels[x + 1, y], pixels[x, y + 1], pixels[x + 1, y + 1])
+            total += 1
+            uneven += any(max(abs(a - b) for a, b in zip(block[0], p)) > 2 for p in block[1:])
+    return uneven / total
+
+
+def test_at_192_dots_per_inch_the_window_is_twice_as_big_and_sharp(session, wine_env, program):
+    # A prefix of its own at 192 dots per inch (200 %), on a screen that
+    # has room: the outer rectangle is the stored one doubled, and the
+    # scene is drawn at the client area that leaves, not a small picture
+    # stretched. The same cube at 96 dots per inch is the one to compare.
+    prefix = Path(os.environ["WINEPREFIX"])
+    large = prefix.with_name(prefix.name + "-192dpi")
+    if not (large / "system.reg").exists():
+        shutil.rmtree(large, ignore_errors=True)
+        shutil.copytree(prefix, large, symlinks=True)
+    env = {"WINEPREFIX": str(large)}
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", "192", "/f"], env={**os.environ, **env}, check=True, capture_output=True, timeout=60)
+    x = XServer(session, screen="2560x1600x24")
+    for each in (prefix, large):
+        session.at_exit.append(lambda p=each: subprocess.run([os.environ["WINESERVER"], "-k"], env={
+            **os.environ, "WINEPREFIX": str(p)}, stderr=subprocess.DEVNULL))
+
+    here = session.folder("here")
+    small = Viewer(session, x, here, program=str(program), wine=True)
+    small.find_window()
+    small.activate()
+    small_picture = small.picture("96 dpi: the cube is not textured", textured_face)
+    small_picture = still_picture(small, "the cube at 96 dpi")
+    x.keys("Escape")
+    assert small.wait_exit() == 0
+
+    viewer = Viewer(session, x, here, program=str(program), wine=True, env=env)
+    viewer.find_window()
+    assert poke("rect", env)[:2] == (1296, 1014), "the outer rectangle is not 648 x 507 doubled"
+    viewer.activate()
+    viewer.picture("192 dpi: the cube is not textured", textured_face)
+    picture = still_picture(viewer, "the cube at 192 dpi")
+    client = poke("rect", env)[2:]
+    assert picture.size == client, f"the window shows {picture.size}, its client area is {client}"
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+    # The face is 0.6036 of the client area's height at both densities
+    # (the frame's insets do not double exactly: the client area is
+    # 1286 x 967 under wine 8, not 1280 x 960).
+    small_box, box = content_box(small_picture), content_box(picture)
+    for face, height in ((small_box[0], small_picture.height), (box[0], client[1])):
+        assert abs(face - 0.6036 * height) <= 2, f"the face is {face} px wide in a client area {height} px high"
+    assert box[0] >= 1.9 * small_box[0], f"the face is {box[0]} px wide at 192 dpi, {small_box[0]} at 96"
+    doubled = small_picture.resize((small_picture.width * 2, small_picture.height * 2), Image.NEAREST)
+    sharp = [uneven_blocks(picture, box, offset) for offset in (0, 1)]
+    blurred = [uneven_blocks(doubled, content_box(doubled), offset) for offset in (0, 1)]
+    if min(sharp) < 0.05:
+        picture.save(session.tmp / "192dpi.png")
+        doubled.save(session.tmp / "96dpi-doubled.png")
+    assert min(blurred) == 0, blurred  # what a doubled picture looks like
+    assert min(sharp) >= 0.05, f"the 192 dpi picture is a doubled one: uneven blocks {sharp}, doubled {blurred}"

@@ -36,6 +36,25 @@ TEST(Resources, TheVersionIsTheProjects) {
   ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", reinterpret_cast<void**>(&Text),
                              &Length));
   EXPECT_EQ(std::wstring(Text), std::wstring(L"" GLSHAPES_VERSION_TEXT));
+  // Task Manager shows the description as the process's name.
+  ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\StringFileInfo\\040904B0\\FileDescription", reinterpret_cast<void**>(&Text),
+                             &Length));
+  EXPECT_EQ(std::wstring(Text), std::wstring(L"glshapes OpenGL viewer"));
+}
+
+TEST(Resources, TheManifestAsksForSharpPicturesAndLongPaths) {
+  HMODULE Module = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(Module, nullptr) << GetLastError();
+  HRSRC Found = FindResourceW(Module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(Found, nullptr) << "no manifest";
+  const char* Data = static_cast<const char*>(LockResource(LoadResource(Module, Found)));
+  const std::string Manifest(Data, SizeofResource(Module, Found));
+  for (const char* Asked : {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2",
+                            "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true",
+                            "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                            "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+    EXPECT_NE(Manifest.find(Asked), std::string::npos) << Asked;
+  FreeLibrary(Module);
 }
 
 TEST(Resources, TheIconIsThere) {
