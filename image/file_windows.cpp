@@ -3,6 +3,7 @@
 // a UTF-8 path reaches the system as the UTF-16 name it spells.
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,6 +14,10 @@
 #include "image/file.h"
 
 namespace {
+
+// The system's error for a file another program holds open without sharing
+// it (ERROR_SHARING_VIOLATION), which the C runtime tells as EACCES.
+constexpr unsigned long SharingViolation = 32;
 
 std::filesystem::path WidePath(const std::string& Path) {
   try {
@@ -40,6 +45,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& Path) {
     // A folder cannot be opened as a file: the system says only that access
     // is denied.
     const int Error = errno;
+    if (Error == EACCES && _doserrno == SharingViolation) throw BitmapError(Path + ": in use by another program");
     struct _stat64 Info {};
     if (Error == EACCES && _wstat64(Name.c_str(), &Info) == 0 && (Info.st_mode & _S_IFMT) != _S_IFREG)
       throw BitmapError(NotARegularFile(Path, KindOf(Info.st_mode)));

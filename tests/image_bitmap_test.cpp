@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The bitmap reader: every layout decodes to the same colours, the edges of
 // the image, empty and missing files, and hostile headers.
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#else
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -344,11 +348,19 @@ void ExpectRefusals(const std::vector<RefusalCase>& Cases) {
 
 #if defined(_WIN32)
 TEST_F(BitmapFile, WhatIsNotAFileFailsAndSaysWhatItIs) {
+  // A file another program holds open without sharing it is in use, not
+  // forbidden.
+  const std::string Held = Dir + "/held.bmp";
+  WriteBytes(Held, {'B', 'M'});
+  int Holder = -1;
+  ASSERT_EQ(_wsopen_s(&Holder, (Folder / "held.bmp").c_str(), _O_RDONLY, _SH_DENYRW, 0), 0);
   ExpectRefusals({
       {Dir + "/missing.bmp", "No such file or directory"},
       {Dir, "not a regular file, but a directory"},
       {"NUL", "not a regular file, but a character device"},
+      {Held, "in use by another program"},
   });
+  _close(Holder);
 }
 #else
 TEST_F(BitmapFile, WhatIsNotAFileFailsWithoutWaitingAndSaysWhatItIs) {
