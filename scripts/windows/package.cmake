@@ -27,7 +27,8 @@ if(failed)
 endif()
 
 set(installer ${OUT}/${name}-windows-x86_64-setup.exe)
-execute_process(COMMAND makensis -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DOUTFILE=${installer}
+execute_process(COMMAND makensis -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DICON=${SOURCE}/assets/glshapes.ico
+                        -DOUTFILE=${installer}
                         ${SOURCE}/scripts/windows/glshapes.nsi RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "makensis failed")
