@@ -16,6 +16,7 @@ Target amd64-unicode
 !define VIEWER_CLASS "glshapes.form"
 
 Name "glshapes ${VERSION}"
+BrandingText "glshapes ${VERSION}"
 OutFile "${OUTFILE}"
 SetCompressor /SOLID lzma
 ; A file that cannot be written (the program in use) stops the install;
