@@ -141,7 +141,9 @@ class _ProcessEnd:
             self.fd = None
 
     def fileno(self):
-        return self.fd
+        # Once the process has ended and been reaped, its descriptor stays
+        # readable: waiting on it would spin every later wait.
+        return self.fd if self.process.poll() is None else None
 
     def drain(self):
         pass

@@ -291,26 +291,37 @@ def test_at_192_dots_per_inch_the_window_is_twice_as_big_and_sharp(session, wine
     # stretched. The same cube at 96 dots per inch is the one to compare.
     prefix = Path(os.environ["WINEPREFIX"])
     large = prefix.with_name(prefix.name + "-192dpi")
-    if not (large / "system.reg").exists():
+    env = {"WINEPREFIX": str(large)}
+    if not (large / "user.reg").exists() or "LogPixels" not in (large / "user.reg").read_text(errors="replace"):
         shutil.rmtree(large, ignore_errors=True)
         shutil.copytree(prefix, large, symlinks=True)
-    env = {"WINEPREFIX": str(large)}
-    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", "192", "/f"], env={**os.environ, **env}, check=True, capture_output=True, timeout=60)
-    x = XServer(session, screen="2560x1600x24")
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                        "/d", "192", "/f"], env={**os.environ, **env}, check=True, capture_output=True, timeout=60)
+        # The registry is written out as its session ends.
+        subprocess.run([os.environ["WINESERVER"], "-w"], env={**os.environ, **env}, timeout=60)
+    def end_session(folder):
+        # Ended, and waited for: a program started while the session is
+        # still going down goes down with it.
+        for how in ("-k", "-w"):
+            subprocess.run([os.environ["WINESERVER"], how], env={**os.environ, "WINEPREFIX": str(folder)},
+                           stderr=subprocess.DEVNULL, timeout=60)
     for each in (prefix, large):
-        session.at_exit.append(lambda p=each: subprocess.run([os.environ["WINESERVER"], "-k"], env={
-            **os.environ, "WINEPREFIX": str(p)}, stderr=subprocess.DEVNULL))
+        session.at_exit.append(lambda folder=each: end_session(folder))
 
+    # Each prefix's session on a display of its own (wine's desktop stays
+    # on the display its session began on), the 192 dpi one on a screen
+    # with room for its window.
     here = session.folder("here")
-    small = Viewer(session, x, here, program=str(program), wine=True)
+    small_x = XServer(session)
+    small = Viewer(session, small_x, here, program=str(program), wine=True)
     small.find_window()
     small.activate()
-    small_picture = small.picture("96 dpi: the cube is not textured", textured_face)
+    small.picture("96 dpi: the cube is not textured", textured_face)
     small_picture = still_picture(small, "the cube at 96 dpi")
-    x.keys("Escape")
+    small_x.keys("Escape")
     assert small.wait_exit() == 0
 
+    x = XServer(session, screen="2560x1600x24")
     viewer = Viewer(session, x, here, program=str(program), wine=True, env=env)
     viewer.find_window()
     assert poke("rect", env)[:2] == (1296, 1014), "the outer rectangle is not 648 x 507 doubled"
