@@ -45,9 +45,16 @@ def wx(session, wine_env):
     """An X server with openbox, and wine's session ended with the test:
     wine's desktop stays on the display its first program started on."""
     server = XServer(session)
-    wineserver = os.environ["WINESERVER"]
-    session.at_exit.append(lambda: subprocess.run([wineserver, "-k"], stderr=subprocess.DEVNULL))
+    session.at_exit.append(lambda: end_wine_session(os.environ["WINEPREFIX"]))
     return server
+
+
+def end_wine_session(prefix):
+    """Ends the prefix's wine session and waits for it: a program started
+    while the session is still going down goes down with it."""
+    for how in ("-k", "-w"):
+        subprocess.run([os.environ["WINESERVER"], how], env={**os.environ, "WINEPREFIX": str(prefix)},
+                       stderr=subprocess.DEVNULL, timeout=60)
 
 
 @pytest.fixture
@@ -299,14 +306,8 @@ def test_at_192_dots_per_inch_the_window_is_twice_as_big_and_sharp(session, wine
                         "/d", "192", "/f"], env={**os.environ, **env}, check=True, capture_output=True, timeout=60)
         # The registry is written out as its session ends.
         subprocess.run([os.environ["WINESERVER"], "-w"], env={**os.environ, **env}, timeout=60)
-    def end_session(folder):
-        # Ended, and waited for: a program started while the session is
-        # still going down goes down with it.
-        for how in ("-k", "-w"):
-            subprocess.run([os.environ["WINESERVER"], how], env={**os.environ, "WINEPREFIX": str(folder)},
-                           stderr=subprocess.DEVNULL, timeout=60)
     for each in (prefix, large):
-        session.at_exit.append(lambda folder=each: end_session(folder))
+        session.at_exit.append(lambda folder=each: end_wine_session(folder))
 
     # Each prefix's session on a display of its own (wine's desktop stays
     # on the display its session began on), the 192 dpi one on a screen
