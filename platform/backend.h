@@ -28,9 +28,10 @@ void CloseWindowSystem();
 void ReleaseFreeMemory();
 
 // Writes Text (UTF-8, lines ending in \n) to standard error, or else to
-// standard output, as the system's text; false, with errno set, when not
-// all of it was taken.
-bool WriteStandardStream(bool Error, const std::string& Text);
+// standard output, where that stream is a console that takes text of its
+// own kind: whether all of it was taken (errno set when not). None where
+// the stream is a file, a pipe or a terminal the C runtime writes to.
+std::optional<bool> WriteToConsole(bool Error, const std::string& Text);
 
 // The running executable's full path; empty when it cannot be told.
 std::string ExecutablePath();

@@ -3,9 +3,22 @@
 // else to standard error.
 #include "platform/message.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/backend.h"
 
 namespace {
+
+// False, with errno set, when the stream did not take all of Text.
+bool WriteStandardStream(bool Error, const std::string& Text) {
+  if (const std::optional<bool> Written = WriteToConsole(Error, Text)) return *Written;
+  std::FILE* Stream = Error ? stderr : stdout;
+  errno = 0;
+  const bool Written = std::fputs(Text.c_str(), Stream) >= 0 && std::fflush(Stream) == 0 && !std::ferror(Stream);
+  if (!Written && errno == 0) errno = EIO;
+  return Written;
+}
 
 MessageSink Installed;
 

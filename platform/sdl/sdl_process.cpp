@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)  // told by the headers above
@@ -78,13 +77,8 @@ void ReleaseFreeMemory() {
 // The installed tree's bin/ and share/ are siblings.
 const char* const InstalledDataRelativeFolder = "../share/glshapes/";
 
-bool WriteStandardStream(bool Error, const std::string& Text) {
-  std::FILE* Stream = Error ? stderr : stdout;
-  errno = 0;
-  const bool Written = std::fputs(Text.c_str(), Stream) >= 0 && std::fflush(Stream) == 0 && !std::ferror(Stream);
-  if (!Written && errno == 0) errno = EIO;
-  return Written;
-}
+// A terminal takes the C runtime's UTF-8 as it is.
+std::optional<bool> WriteToConsole(bool, const std::string&) { return std::nullopt; }
 
 std::vector<std::string> ProgramArguments(int Count, const char* const* Arguments) {
   return Count > 1 ? std::vector<std::string>(Arguments + 1, Arguments + Count) : std::vector<std::string>();

@@ -36,10 +36,6 @@ struct NativeWindow {
   ClientSize Largest;  // the largest client area GL can draw; 0 until known
 };
 
-// The window's dots per inch: its monitor's where the system tells it
-// (Windows 10 on), else the system's. 96 is 100 %.
-UINT DpiOf(HWND Window);
-
 // The window class every form's window belongs to; registered as the
 // window system opens.
 extern const wchar_t* const FormWindowClass;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -75,6 +74,18 @@ bool WriteConsoleText(HANDLE Console, const std::string& Text) {
 // Before main: the command line is answered before the window system opens.
 const bool AttachedAtStart = (AttachToParentConsole(), true);
 
+// The process's command line as the system splits it, in UTF-8: the name
+// it was started by, then its arguments.
+std::vector<std::string> CommandLineWords() {
+  int Count = 0;
+  wchar_t** Words = CommandLineToArgvW(GetCommandLineW(), &Count);
+  if (Words == nullptr) return {};
+  std::vector<std::string> Narrowed;
+  for (int I = 0; I < Count; ++I) Narrowed.push_back(Narrow(Words[I]));
+  LocalFree(Words);
+  return Narrowed;
+}
+
 }  // namespace
 
 const wchar_t* const FormWindowClass = L"glshapes.form";
@@ -106,13 +117,10 @@ void CloseWindowSystem() { UnregisterClassW(FormWindowClass, GetModuleHandleW(nu
 
 void ReleaseFreeMemory() { _heapmin(); }
 
-bool WriteStandardStream(bool Error, const std::string& Text) {
-  if (HANDLE Console = ConsoleOf(Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return WriteConsoleText(Console, Text);
-  std::FILE* Stream = Error ? stderr : stdout;
-  errno = 0;
-  const bool Written = std::fputs(Text.c_str(), Stream) >= 0 && std::fflush(Stream) == 0 && !std::ferror(Stream);
-  if (!Written && errno == 0) errno = EIO;
-  return Written;
+std::optional<bool> WriteToConsole(bool Error, const std::string& Text) {
+  HANDLE Console = ConsoleOf(Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (Console == nullptr) return std::nullopt;
+  return WriteConsoleText(Console, Text);
 }
 
 std::string ExecutablePath() {
@@ -130,20 +138,12 @@ std::string ExecutablePath() {
 }
 
 std::vector<std::string> ProgramArguments(int, const char* const*) {
-  int Count = 0;
-  wchar_t** Arguments = CommandLineToArgvW(GetCommandLineW(), &Count);
-  if (Arguments == nullptr) return {};
-  std::vector<std::string> Narrowed;
-  for (int I = 1; I < Count; ++I) Narrowed.push_back(Narrow(Arguments[I]));
-  LocalFree(Arguments);
-  return Narrowed;
+  std::vector<std::string> Words = CommandLineWords();
+  if (!Words.empty()) Words.erase(Words.begin());
+  return Words;
 }
 
 std::string InvocationName() {
-  int Count = 0;
-  wchar_t** Arguments = CommandLineToArgvW(GetCommandLineW(), &Count);
-  if (Arguments == nullptr) return {};
-  const std::string First = Count > 0 ? Narrow(Arguments[0]) : std::string();
-  LocalFree(Arguments);
-  return First;
+  const std::vector<std::string> Words = CommandLineWords();
+  return Words.empty() ? std::string() : Words.front();
 }

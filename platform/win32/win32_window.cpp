@@ -8,6 +8,25 @@
 
 #include "platform/win32/win32_internal.h"
 
+namespace {
+
+// The window's dots per inch: its monitor's where the system tells it
+// (Windows 10 on), else the system's. 96 is 100 %.
+UINT DpiOf(HWND Window) {
+  // GetDpiForWindow is looked up, not linked: Windows before 10 has none.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto ForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (ForWindow != nullptr)
+    if (const UINT Dpi = ForWindow(Window); Dpi != 0) return Dpi;
+  HDC Screen = GetDC(nullptr);
+  const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+  ReleaseDC(nullptr, Screen);
+  return Dpi > 0 ? static_cast<UINT>(Dpi) : 96;
+}
+
+}  // namespace
+
 NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) {
   auto* Native = new NativeWindow;
   Native->Form = Form;
@@ -29,19 +48,6 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
     SetWindowPos(Window, nullptr, MulDiv(Properties.Left, Dpi, 96), MulDiv(Properties.Top, Dpi, 96),
                  MulDiv(Properties.Width, Dpi, 96), MulDiv(Properties.Height, Dpi, 96), SWP_NOZORDER | SWP_NOACTIVATE);
   return Native;
-}
-
-UINT DpiOf(HWND Window) {
-  // GetDpiForWindow is looked up, not linked: Windows before 10 has none.
-  using DpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto ForWindow = reinterpret_cast<DpiForWindow>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (ForWindow != nullptr)
-    if (const UINT Dpi = ForWindow(Window); Dpi != 0) return Dpi;
-  HDC Screen = GetDC(nullptr);
-  const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
-  ReleaseDC(nullptr, Screen);
-  return Dpi > 0 ? static_cast<UINT>(Dpi) : 96;
 }
 
 void DestroyNativeWindow(NativeWindow* Native) {
