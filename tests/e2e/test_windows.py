@@ -125,11 +125,9 @@ def test_window_loop_keys_and_pictures(session, wx, program):
     viewer = windows_viewer(session, x, program, here)
     window = viewer.find_window()
     # The stored outer rectangle, 648 x 507 at (110, 46), around the client
-    # area the system's frame leaves (AdjustWindowRectEx): 640 x 480 under
-    # wine 8's frame, less under wine 10's and Windows 10's.
-    done = subprocess.run(["wine", env_path("FRAME_INSETS")], capture_output=True, text=True, timeout=60)
-    assert done.returncode == 0, done.stderr
-    left, top, right, bottom = (int(n) for n in done.stdout.split())
+    # area the system's frame leaves: 640 x 480 under wine 8's frame, less
+    # under wine 10's and Windows 10's.
+    left, top, right, bottom = frame_insets()
     placed = (110 + left, 46 + top, 648 - left - right, 507 - top - bottom)
     session.wait(lambda: x.geometry(window) == placed, f"the client area is at {x.geometry(window)}, not {placed}")
 
@@ -260,12 +258,19 @@ def test_the_texture_beside_the_executable(session, wx):
     assert pixels_beyond(after, before, 0.0) == 0, "a size notice of another program's changed the picture"
     # The window may not grow past what GL can draw: llvmpipe's largest
     # viewport, 16384 x 16384, with the frame around it.
-    done = subprocess.run(["wine", env_path("FRAME_INSETS")], capture_output=True, text=True, timeout=60)
-    left, top, right, bottom = (int(n) for n in done.stdout.split())
+    left, top, right, bottom = frame_insets()
     assert poke("most") == (16384 + left + right, 16384 + top + bottom)
     assert viewer.err() == "", viewer.err()
     wx.keys("Escape")
     assert viewer.wait_exit() == 0
+
+
+def frame_insets():
+    """How far the system's frame reaches in from each side of the outer
+    rectangle (AdjustWindowRectEx): left, top, right, bottom."""
+    done = subprocess.run(["wine", env_path("FRAME_INSETS")], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    return tuple(int(n) for n in done.stdout.split())
 
 
 def poke(what, env=None):
@@ -325,11 +330,12 @@ def test_at_192_dots_per_inch_the_window_is_twice_as_big_and_sharp(session, wine
     x = XServer(session, screen="2560x1600x24")
     viewer = Viewer(session, x, here, program=str(program), wine=True, env=env)
     viewer.find_window()
-    assert poke("rect", env)[:2] == (1296, 1014), "the outer rectangle is not 648 x 507 doubled"
+    outer_width, outer_height, *client = poke("rect", env)
+    client = tuple(client)
+    assert (outer_width, outer_height) == (1296, 1014), "the outer rectangle is not 648 x 507 doubled"
     viewer.activate()
     viewer.picture("192 dpi: the cube is not textured", textured_face)
     picture = still_picture(viewer, "the cube at 192 dpi")
-    client = poke("rect", env)[2:]
     assert picture.size == client, f"the window shows {picture.size}, its client area is {client}"
     x.keys("Escape")
     assert viewer.wait_exit() == 0

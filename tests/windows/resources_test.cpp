@@ -84,14 +84,9 @@ TEST(Resources, TheVersionIsTheProjects) {
   ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
   EXPECT_EQ(Fixed->dwFileVersionMS, static_cast<DWORD>(GLSHAPES_VERSION_MAJOR << 16 | GLSHAPES_VERSION_MINOR));
   EXPECT_EQ(Fixed->dwFileVersionLS, static_cast<DWORD>(GLSHAPES_VERSION_PATCH << 16));
-  wchar_t* Text = nullptr;
-  ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", reinterpret_cast<void**>(&Text),
-                             &Length));
-  EXPECT_EQ(std::wstring(Text), std::wstring(L"" GLSHAPES_VERSION_TEXT));
+  EXPECT_EQ(VersionText(Path, L"ProductVersion"), std::wstring(L"" GLSHAPES_VERSION_TEXT));
   // Task Manager shows the description as the process's name.
-  ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\StringFileInfo\\040904B0\\FileDescription", reinterpret_cast<void**>(&Text),
-                             &Length));
-  EXPECT_EQ(std::wstring(Text), std::wstring(L"glshapes OpenGL viewer"));
+  EXPECT_EQ(VersionText(Path, L"FileDescription"), std::wstring(L"glshapes OpenGL viewer"));
 }
 
 TEST(Resources, TheManifestAsksForSharpPicturesAndLongPaths) {
