@@ -88,7 +88,8 @@ class Session:
             left = deadline - time.monotonic()
             if left <= 0:
                 raise WaitTimeout(f"{what} (waited {timeout:g} s)")
-            fds = [self._wake_r] + [s.fileno() for s in self.sources if s.fileno() is not None]
+            # Each source is asked once: a process may end between two asks.
+            fds = [self._wake_r] + [fd for fd in (s.fileno() for s in self.sources) if fd is not None]
             readable, _, _ = select.select(fds, [], [], min(left, interval))
             if self._wake_r in readable:
                 try:
