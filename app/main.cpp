@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     Application->CreateForm(FormMain);
     Application->Run();
   } catch (const std::exception& E) {
+    // Shown, and a failure all the same: the viewer could not go on.
     Application->ShowException(E);
+    return 1;
   }
   return 0;
 }

@@ -22,7 +22,8 @@ void TApplication::Initialize() {
   if (VideoStarted_) return;
   const WindowSystemStart Start = OpenWindowSystem(ProgramName());
   if (!Start.Started) {
-    SayOnStandardError("cannot open a display (tried " + (Start.Tried.empty() ? "no display driver" : Start.Tried) + ")");
+    if (!Start.Said)
+      SayOnStandardError("cannot open a display (tried " + (Start.Tried.empty() ? "no display driver" : Start.Tried) + ")");
     std::exit(1);
   }
   VideoStarted_ = true;

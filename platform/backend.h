@@ -16,6 +16,7 @@
 struct WindowSystemStart {
   bool Started = false;
   std::string Tried;  // when not started: each display tried, and why it failed
+  bool Said = false;  // when not started: why was said already, and no display tried
 };
 
 // Readies the process and opens the window system: the first display that

@@ -51,6 +51,10 @@ std::string ProgramNameFromInvocation(const std::string& Invocation) {
     if (Extension == ".exe") Name.resize(Name.size() - 4);
   }
 #endif
+  // Each line said begins with the name: a control character in it (a
+  // newline, say) would split the line or rewrite what is on the terminal.
+  for (char& C : Name)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7f) C = '?';
   return Name.empty() ? "glshapes" : Name;
 }
 

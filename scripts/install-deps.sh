@@ -21,7 +21,7 @@ RUN=(
 # that build, run and package the Windows build.
 TEST=(
   libgtest-dev libgmock-dev
-  xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   python3 python3-pytest python3-xlib python3-pil
   weston sway wtype grim jq
   clang libclang-rt-dev

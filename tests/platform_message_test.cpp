@@ -30,10 +30,11 @@ TEST(Message, WithoutADisplayForTheBoxTheTextGoesToStandardError) {
 }
 #endif
 
-TEST(ProgramName, IsTheFileNameItWasStartedByAsItIs) {
+TEST(ProgramName, IsTheFileNameItWasStartedByWithNoControlCharacter) {
   for (const TitleCase& C : {TitleCase{"/usr/bin/glshapes", "glshapes"}, TitleCase{"glshapes", "glshapes"},
                              TitleCase{"./My.Viewer", "My.Viewer"}, TitleCase{"", "glshapes"},
-                             TitleCase{"/opt/", "glshapes"}})
+                             TitleCase{"/opt/", "glshapes"}, TitleCase{"/tmp/two\nlines", "two?lines"},
+                             TitleCase{"\x1b[2Jview", "?[2Jview"}})
     EXPECT_EQ(ProgramNameFromInvocation(C.Path), C.Title) << C.Path;
 }
 

@@ -5,11 +5,13 @@
 #include "platform/sdl/sdl_internal.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -17,17 +19,28 @@ namespace {
 char Program[128] = "glshapes";
 pid_t WatchingProcess = 0;
 
+bool HungUp(int Fd) {
+  pollfd Peer{Fd, POLLRDHUP, 0};
+  return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+}
+
 int DisplayLost(Display* Lost) {
   // Xlib's own handler calls exit(), and what exit() runs (destructors,
   // exit handlers, a library's clean-up) may talk to the dead connection
   // and wait for its answer for ever. Nothing may run on the way out.
   // A helper process forked for a message box shares this handler; only
   // the viewer itself says what happened.
+  // Xlib gives up on a connection the server still holds open when it
+  // runs out of memory: that is no lost display.
   if (getpid() == WatchingProcess) {
     char Line[512];
     const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
-    const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,
-                                     Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
+    const bool Open = Lost != nullptr && !HungUp(ConnectionNumber(Lost));
+    const int Length = std::snprintf(Line, sizeof Line,
+                                     Open ? "%s: the X library gave up on the connection to display %s, which the server "
+                                            "still holds open (out of memory?)\n"
+                                          : "%s: lost the connection to display %s\n",
+                                     Program, Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
     if (Length > 0) {
       const ssize_t Written = write(STDERR_FILENO, Line, std::min<std::size_t>(Length, sizeof Line - 1));
       (void)Written;
@@ -44,7 +57,48 @@ int DisplayLost(Display* Lost) {
 // whose errors it wants to hear.
 int ProtocolError(Display*, XErrorEvent*) { return 0; }
 
+// A library that reads a dead connection's garbage may crash (Mesa's GLX
+// as it loads, with the X server killed a moment before) before Xlib can
+// tell the connection is gone. A fault once the watched connection has
+// hung up is the display's loss, and ends as one; any other fault goes to
+// the handler that was there before (the default's core dump, or a
+// sanitizer's report), by the fault again as the handler returns.
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction Before[std::size(Faults)];
+int Connection = -1;
+char Line[512] = "";
+int LineLength = 0;
+
+void Faulted(int Signal) {
+  if (HungUp(Connection)) {
+    const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
+    (void)Written;
+    _exit(1);
+  }
+  EndIfWaylandConnectionHungUp();
+  for (std::size_t I = 0; I < std::size(Faults); ++I)
+    if (Faults[I] == Signal) sigaction(Signal, &Before[I], nullptr);
+  // SIGABRT comes from abort(), which raises it again itself.
+}
+
 }  // namespace
+
+void WatchX11Connection(struct _XDisplay* Connected) {
+  if (Connection >= 0 || Connected == nullptr) return;
+  const char* Name = DisplayString(Connected);
+  const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,
+                                   Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
+  LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
+  Connection = ConnectionNumber(Connected);
+}
+
+void EndFaultsAsLostDisplays() {
+  struct sigaction Take {};
+  Take.sa_handler = Faulted;
+  Take.sa_flags = SA_NODEFER;
+  sigemptyset(&Take.sa_mask);
+  for (std::size_t I = 0; I < std::size(Faults); ++I) sigaction(Faults[I], &Take, &Before[I]);
+}
 
 void WatchDisplayConnection(const std::string& ProgramName) {
   std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());

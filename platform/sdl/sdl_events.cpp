@@ -15,6 +15,7 @@ LayerEvent Translate(const SDL_Event& Event) {
   }
   if (Event.type == SDL_SYSWMEVENT) {
     EndIfX11WindowDestroyed(Event.syswm.msg);
+    NoteX11KeyPress(Event.syswm.msg);
     return Out;
   }
   if (Event.type == SDL_KEYDOWN) {
@@ -22,7 +23,7 @@ LayerEvent Translate(const SDL_Event& Event) {
     if (Native == nullptr) return Out;
     Out.What = Kind::KeyDown;
     Out.Form = Native->Form;
-    Out.Key = VirtualKeyFromSDL(Event.key.keysym.sym, Event.key.keysym.mod);
+    Out.Key = VirtualKeyFromSDL(LayoutKey(Event.key.keysym.sym), Event.key.keysym.mod);
     Out.Shift = ShiftStateFromSDL(Event.key.keysym.mod);
     return Out;
   }

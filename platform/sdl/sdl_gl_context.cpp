@@ -54,7 +54,10 @@ int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescri
   // its window goes, so that the library is not unloaded and loaded again
   // between here and the window made with the format.
   if (!DC->HoldsGLLibrary) {
-    if (SDL_GL_LoadLibrary(nullptr) != 0) return Failed(0, SDLSaid("cannot load OpenGL"));
+    AwaitWithin("OpenGL did not load");
+    const bool Loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    AwaitNoMore();
+    if (!Loaded) return Failed(0, SDLSaid("cannot load OpenGL"));
     DC->HoldsGLLibrary = true;
   }
   return 1;
@@ -83,7 +86,9 @@ GLContextHandle GLBinding::CreateContext(DeviceContextHandle DC) {
   // SDL makes a new context current; creating one must not change which is.
   SDL_Window* PreviousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext Previous = SDL_GL_GetCurrentContext();
+  AwaitWithin("OpenGL did not make a context");
   SDL_GLContext Context = SDL_GL_CreateContext(DC->Window->Window);
+  AwaitNoMore();
   SDL_GL_MakeCurrent(PreviousWindow, Previous);
   if (Context == nullptr) return Failed<GLContextHandle>(nullptr, SDLSaid("cannot create an OpenGL context"));
   return new GLContextObject{Context};

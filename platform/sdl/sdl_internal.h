@@ -65,16 +65,41 @@ void FitFrame(NativeWindow& Native);
 // The virtual-key code of an SDL key code, with the modifiers it came with
 // (NumLock decides the keypad's); 0 for a key that has none.
 std::uint16_t VirtualKeyFromSDL(std::int32_t SDLKeyCode, std::uint16_t SDLModifiers);
+// Notes the X11 key press of a system event for the key-down SDL makes of
+// it next; any other event forgets what was noted.
+void NoteX11KeyPress(const SDL_SysWMmsg* Message);
+// The SDL key code of the layout's symbol for the key press noted, else
+// SDLKeyCode as SDL gave it; what was noted is used once.
+std::int32_t LayoutKey(std::int32_t SDLKeyCode);
 // The modifier set of an SDL modifier state.
 TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
+// Deadlines. From KeepDeadlines on, SIGTERM, SIGINT and SIGHUP ask for a
+// close, given to the loop as a quit request once OpenQuitRequests has
+// been called; the process ends with the close's status 2 s after the
+// request whatever the loop does. AwaitWithin starts the deadline of one
+// start-up wait: unless AwaitWithin or AwaitNoMore is called within
+// StartupWaitSeconds, the line "What within 10 s" is said and the process
+// ends with status 1.
+constexpr int StartupWaitSeconds = 10;
+void KeepDeadlines(const std::string& ProgramName);
+void OpenQuitRequests();
+void CloseQuitRequests();
+void AwaitWithin(const std::string& What);
+void AwaitNoMore();
+
 // Standard streams that are closed get /dev/null in their place.
 void GuardStandardStreams();
-// Says so on standard error when the address-space limit is below what
-// GL's software renderer was measured to need; call before GL is loaded.
-void SayIfAddressSpaceTooSmall();
+// Fits GL's software renderer to the process's limits (its address space,
+// the threads it may make): where they are below what its default number
+// of drawing threads needs, LP_NUM_THREADS is set to what fits, and that
+// is said. False, said, when not even one fits. A LP_NUM_THREADS the user
+// set is kept, with a line when it does not fit. Call before GL is loaded.
+bool FitSoftwareRenderer();
 // What is wrong when the process may open too few files for the viewer to
-// start; empty when nothing is.
+// start on the video driver (SDL's name), or on the one SDL runs; empty
+// when nothing is.
+std::string DescriptorShortage(const std::string& Driver);
 std::string DescriptorShortage();
 
 // Watches for the window's destruction by another X11 client, which ends
@@ -87,10 +112,17 @@ void EndIfX11WindowDestroyed(const SDL_SysWMmsg* Message);
 // Why SDL's X11 driver failed to start, as "x11 on display NAME: why",
 // with the system's reason where there is one.
 std::string X11Refusal();
+// The X display SDL would open, as DISPLAY names it.
+std::string X11DisplayName();
 
 // The Wayland display SDL would connect to: WAYLAND_DISPLAY's name, its
 // default, or the connection handed over in WAYLAND_SOCKET.
 std::string WaylandDisplayName();
+// What is wrong with the connection handed over in WAYLAND_SOCKET, looked
+// at without a word of the protocol: none when it is an open, connected
+// local stream socket whose peer has not hung up, and not a standard
+// stream. None where no connection is handed over.
+std::optional<std::string> HandedOverRefusal();
 // Why that compositor cannot be used; none when it can. SDL 2.26 dies on a
 // compositor without a seat, without an xdg_wm_base shell, or whose seat
 // has a keyboard that sends no keymap. A connection handed over in
@@ -112,6 +144,16 @@ void ForgetWaylandDisplay();
 // thread ends the process.)
 void EndIfWaylandDisplayLost();
 
+// Ends the process as EndIfWaylandDisplayLost does when the compositor has
+// hung up; safe in a signal handler.
+void EndIfWaylandConnectionHungUp();
+
 // From now on a broken connection to the X server ends the process at once
 // with status 1, after one line on standard error that names the display.
 void WatchDisplayConnection(const std::string& ProgramName);
+// The connection SDL's windows are on, whose loss a crash may follow.
+void WatchX11Connection(struct _XDisplay* Connected);
+// From now on a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) once the
+// watched X or Wayland connection has hung up ends the process as the
+// display's loss does; any other stays what it was.
+void EndFaultsAsLostDisplays();

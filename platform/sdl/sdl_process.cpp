@@ -2,13 +2,17 @@
 // The process on Linux: its standard streams, its limits, its free heap
 // memory, its executable's path and the name it was started by.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__GLIBC__)  // told by the headers above
 #include <malloc.h>
@@ -31,41 +35,128 @@ void GuardStandardStreams() {
   }
 }
 
-// The viewer opens the display's connection, GL's drivers and the texture:
-// six descriptors in all, with the standard streams. Under a lower limit
-// SDL and GL fail with reasons of their own that hide the cause.
+// The viewer opens the display's connection, GL's drivers (and on Wayland
+// the window decorations' plugin and the buffers it shares) and the
+// texture. Under a lower limit SDL and GL fail with reasons of their own
+// that hide the cause, or half-way, with the window made. Measured with
+// the standard streams alone open: 8 on X11, 14 on Wayland.
 std::string DescriptorShortage() {
-  constexpr rlim_t Needed = 6;
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  return DescriptorShortage(Driver != nullptr ? Driver : "x11");
+}
+
+std::string DescriptorShortage(const std::string& Driver) {
+  const bool Wayland = Driver == "wayland";
+  const rlim_t Needed = Wayland ? 14 : 8;
   rlimit Limit{};
   if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur >= Needed) return {};
   return "too few files may be open: ulimit -n is " + std::to_string(Limit.rlim_cur) + ", and the viewer needs " +
-         std::to_string(Needed);
+         std::to_string(Needed) + (Wayland ? " on Wayland" : " on X11");
 }
 
-// Mesa's software renderer reserves address space for each of its threads
-// (one a processor, or LP_NUM_THREADS), and under an address-space limit
-// below what it needs it crashes or aborts, in no order of the limit: with
-// two processors 250 MB crashed, 300 MB aborted with a double free, and
-// from 580 MB it drew; with fifteen, 1.8 GB crashed and 2.4 GB drew.
-void SayIfAddressSpaceTooSmall() {
-  rlimit Limit{};
-  if (getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return;
-  long Threads = -1;
-  if (const char* Asked = std::getenv("LP_NUM_THREADS"); Asked != nullptr && *Asked != '\0') {
+namespace {
+
+// Mesa's software renderer draws with one thread a processor (at most 32),
+// or LP_NUM_THREADS; each reserves address space, and under an
+// address-space limit below what they need it crashes or aborts, in no
+// order of the limit. Measured: 320 MB, and 140 MB more a thread.
+constexpr long MaxDrawingThreads = 32;
+constexpr rlim_t BaseMB = 320;
+constexpr rlim_t ThreadMB = 140;
+// The threads the process has besides its drawing threads, beyond this
+// one and the deadline's: the Wayland watch, Mesa's shader cache and two
+// more of Mesa's, and one to spare.
+constexpr long OtherThreads = 5;
+
+void* WaitAtGate(void* Gate) {
+  char Byte;
+  while (read(static_cast<int>(reinterpret_cast<std::intptr_t>(Gate)), &Byte, 1) < 0 && errno == EINTR) {
+  }
+  return nullptr;
+}
+
+// How many more threads the process can make now, up to Wanted: they are
+// made, each waiting at a gate, and then let go. A limit on processes
+// (ulimit -u) or on a control group's tasks stops them where it would
+// stop the renderer's.
+long ThreadsThatCanBeMade(long Wanted) {
+  int Gate[2];
+  if (pipe2(Gate, O_CLOEXEC) != 0) return Wanted;
+  pthread_attr_t Small;
+  pthread_attr_init(&Small);
+  pthread_attr_setstacksize(&Small, 64 * 1024);
+  sigset_t All, Saved;
+  sigfillset(&All);
+  pthread_sigmask(SIG_SETMASK, &All, &Saved);
+  std::vector<pthread_t> Made;
+  for (long I = 0; I < Wanted; ++I) {
+    pthread_t Thread;
+    if (pthread_create(&Thread, &Small, WaitAtGate, reinterpret_cast<void*>(static_cast<std::intptr_t>(Gate[0]))) != 0)
+      break;
+    Made.push_back(Thread);
+  }
+  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
+  pthread_attr_destroy(&Small);
+  close(Gate[1]);
+  for (const pthread_t Thread : Made) pthread_join(Thread, nullptr);
+  close(Gate[0]);
+  return static_cast<long>(Made.size());
+}
+
+std::string Threads(long Count) { return std::to_string(Count) + (Count == 1 ? " drawing thread" : " drawing threads"); }
+
+}  // namespace
+
+bool FitSoftwareRenderer() {
+  long Asked = -1;
+  if (const char* Value = std::getenv("LP_NUM_THREADS"); Value != nullptr && *Value != '\0') {
     char* End = nullptr;
-    Threads = std::strtol(Asked, &End, 10);
-    if (*End != '\0') Threads = -1;
+    Asked = std::strtol(Value, &End, 10);
+    if (*End != '\0') Asked = -1;
   }
-  if (Threads < 0) {
+  long Wanted = Asked;
+  if (Wanted < 0) {
     cpu_set_t Processors;
-    Threads = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
+    Wanted = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
   }
-  const rlim_t NeededKB = (320 + 140 * static_cast<rlim_t>(std::min(Threads, 32L))) * 1000;
-  if (Limit.rlim_cur / 1024 >= NeededKB) return;
-  SayOnStandardError("the address-space limit (ulimit -v) is " + std::to_string(Limit.rlim_cur / 1024) +
-                     " kB; with " + std::to_string(Threads) + (Threads == 1 ? " drawing thread" : " drawing threads") +
-                     " Mesa's software renderer was measured to need " +
-                     std::to_string(NeededKB) + " kB, and below that it may crash");
+  Wanted = std::min(Wanted, MaxDrawingThreads);
+  // What the limits leave: the address space, and the threads that can be
+  // made.
+  std::string Limits;
+  long Fits = Wanted;
+  rlimit Space{};
+  if (getrlimit(RLIMIT_AS, &Space) == 0 && Space.rlim_cur != RLIM_INFINITY) {
+    const rlim_t MB = Space.rlim_cur / 1000000;
+    const long ByMemory = MB >= BaseMB ? static_cast<long>((MB - BaseMB) / ThreadMB) : 0;
+    if (ByMemory < Fits) {
+      Fits = ByMemory;
+      Limits = "the address-space limit (ulimit -v) is " + std::to_string(Space.rlim_cur / 1024) + " kB";
+    }
+  }
+  const long Makeable = ThreadsThatCanBeMade(Wanted + OtherThreads);
+  if (const long ByTasks = std::max(Makeable - OtherThreads, 0L); ByTasks < Fits) {
+    Fits = ByTasks;
+    if (!Limits.empty()) Limits += ", and ";
+    Limits += "the limit on processes (ulimit -u, or the control group's) leaves room for " +
+              std::to_string(Makeable) + (Makeable == 1 ? " more thread" : " more threads");
+  }
+  if (Fits >= Wanted) return true;
+  const std::string Need = Limits + "; Mesa's software renderer needs " + std::to_string(BaseMB) + " MB and " +
+                           std::to_string(OtherThreads) + " threads, and " + std::to_string(ThreadMB) +
+                           " MB and one thread more for each drawing thread, ";
+  if (Asked >= 0) {
+    // The user's own choice is kept: it is theirs to weigh.
+    SayOnStandardError(Need + "so LP_NUM_THREADS=" + std::to_string(Asked) + " may crash or hang it");
+    return true;
+  }
+  if (Fits < 1) {
+    SayOnStandardError(Need + "and not even one fits");
+    return false;
+  }
+  setenv("LP_NUM_THREADS", std::to_string(Fits).c_str(), 1);
+  SayOnStandardError(Need + "so it draws with " + Threads(Fits) + " (LP_NUM_THREADS=" + std::to_string(Fits) +
+                     ") rather than " + std::to_string(Wanted));
+  return true;
 }
 
 void ReleaseFreeMemory() {
@@ -77,8 +168,14 @@ void ReleaseFreeMemory() {
 // The installed tree's bin/ and share/ are siblings.
 const char* const InstalledDataRelativeFolder = "../share/glshapes/";
 
-// A terminal takes the C runtime's UTF-8 as it is.
-std::optional<bool> WriteToConsole(bool, const std::string&) { return std::nullopt; }
+// A terminal takes the C runtime's UTF-8 as it is. A pipe whose reader has
+// gone would raise SIGPIPE and kill the process before the write could
+// fail and the failure be said: the signal is ignored from the first write.
+std::optional<bool> WriteToConsole(bool, const std::string&) {
+  static const bool Ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)Ignored;
+  return std::nullopt;
+}
 
 std::vector<std::string> ProgramArguments(int Count, const char* const* Arguments) {
   return Count > 1 ? std::vector<std::string>(Arguments + 1, Arguments + Count) : std::vector<std::string>();

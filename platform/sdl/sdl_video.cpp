@@ -89,12 +89,36 @@ WindowSystemStart StartVideo() {
       Tried += Name + ": no such video driver";
       continue;
     }
+    // Out of descriptors, the system's reasons tell something else (Xlib's
+    // EAGAIN), or SDL fails half-way.
+    if (const std::string Shortage = DescriptorShortage(Name);
+        Name == "x11" && !X11DisplayName().empty() && !Shortage.empty()) {
+      Tried += "x11 on display " + X11DisplayName() + ": " + Shortage;
+      continue;
+    }
     if (Name == "wayland") {
       // SDL's own choice goes to Wayland only where a compositor is named.
       if (!Asked && std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("WAYLAND_SOCKET") == nullptr) {
         Tried += "wayland: WAYLAND_DISPLAY is not set";
         continue;
       }
+      // The client library would try the runtime folder itself.
+      if (const char* Named = std::getenv("WAYLAND_DISPLAY");
+          Named != nullptr && *Named == '\0' && std::getenv("WAYLAND_SOCKET") == nullptr) {
+        Tried += "wayland: WAYLAND_DISPLAY is empty";
+        continue;
+      }
+      if (const std::string Shortage = DescriptorShortage(Name); !Shortage.empty()) {
+        Tried += "wayland on " + WaylandDisplayName() + ": " + Shortage;
+        continue;
+      }
+      // A connection handed over that is no connection is the caller's
+      // mistake, not a compositor to pass over for the next driver.
+      if (const std::optional<std::string> Why = HandedOverRefusal()) {
+        Tried = "wayland on " + WaylandDisplayName() + ": " + *Why;
+        return Start;
+      }
+      AwaitWithin("the compositor on " + WaylandDisplayName() + " did not answer");
       if (const std::optional<std::string> Why = WaylandRefusal()) {
         Tried += "wayland on " + WaylandDisplayName() + ": " + *Why;
         continue;
@@ -104,6 +128,9 @@ WindowSystemStart StartVideo() {
     // read as "try them all".
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Name.c_str(), SDL_HINT_OVERRIDE);
     if (Name == "wayland") WatchCompositor();
+    AwaitWithin(Name == "x11"       ? "the X server on display " + X11DisplayName() + " did not answer"
+                : Name == "wayland" ? "the compositor on " + WaylandDisplayName() + " did not answer"
+                                    : "the " + Name + " video driver did not start");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       if (Asked && IsHeadlessDriver(Name)) SayHeadlessOnce(Name.c_str());
       Start.Started = true;
@@ -121,17 +148,26 @@ WindowSystemStart StartVideo() {
 
 WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();
+  KeepDeadlines(ProgramName);
   WatchDisplayConnection(ProgramName);
+  EndFaultsAsLostDisplays();
   PrepareWaylandWatch(ProgramName);
-  SayIfAddressSpaceTooSmall();
+  if (!FitSoftwareRenderer()) {
+    WindowSystemStart Refused;
+    Refused.Said = true;
+    return Refused;
+  }
   NameWindowsForTheirLauncher();
   SizeWindowsInPoints();
   const WindowSystemStart Start = StartVideo();
-  if (!Start.Started) SDL_Quit();
+  AwaitNoMore();
+  if (Start.Started) OpenQuitRequests();
+  else SDL_Quit();
   return Start;
 }
 
 void CloseWindowSystem() {
+  CloseQuitRequests();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ForgetWaylandDisplay();
 }

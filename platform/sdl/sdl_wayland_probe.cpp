@@ -6,10 +6,14 @@
 // no keymap (a seat whose keyboard has gone: SDL's key state is never
 // made, and the keyboard's modifiers are applied to it all the same). The
 // viewer asks first, on a connection of its own.
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,6 +92,35 @@ std::optional<std::string> Examine(wl_display* Display, Compositor& C) {
 }
 
 }  // namespace
+
+std::optional<std::string> HandedOverRefusal() {
+  const char* Handed = std::getenv("WAYLAND_SOCKET");
+  if (Handed == nullptr) return std::nullopt;
+  char* End = nullptr;
+  errno = 0;
+  const long Number = std::strtol(Handed, &End, 10);
+  if (*Handed == '\0' || *End != '\0' || errno != 0 || Number < 0 || Number > INT_MAX)
+    return std::string("not a descriptor's number");
+  const int Fd = static_cast<int>(Number);
+  if (Fd <= STDERR_FILENO) return std::string("a standard stream, not a connection");
+  struct stat Info {};
+  if (fstat(Fd, &Info) != 0) return std::string("not an open descriptor");
+  if (!S_ISSOCK(Info.st_mode)) return std::string("not a socket");
+  int Type = 0;
+  socklen_t Length = sizeof Type;
+  sockaddr_storage Address{};
+  socklen_t AddressLength = sizeof Address;
+  if (getsockopt(Fd, SOL_SOCKET, SO_TYPE, &Type, &Length) != 0 || Type != SOCK_STREAM ||
+      getsockname(Fd, reinterpret_cast<sockaddr*>(&Address), &AddressLength) != 0 || Address.ss_family != AF_UNIX)
+    return std::string("not a local stream socket");
+  AddressLength = sizeof Address;
+  if (getpeername(Fd, reinterpret_cast<sockaddr*>(&Address), &AddressLength) != 0)
+    return std::string("a socket connected to nothing");
+  pollfd Peer{Fd, POLLRDHUP, 0};
+  if (poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0)
+    return std::string("its peer has hung up");
+  return std::nullopt;
+}
 
 std::string WaylandDisplayName() {
   if (const char* Handed = std::getenv("WAYLAND_SOCKET")) return std::string("WAYLAND_SOCKET=") + Handed;

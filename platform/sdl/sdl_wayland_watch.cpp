@@ -143,10 +143,18 @@ void ForgetWaylandDisplay() {
   Lookout = nullptr;
 }
 
+namespace {
+
 bool HungUp() {
   if (!Watching) return false;
   pollfd Watch{WatchedCopy, 0, 0};
   return poll(&Watch, 1, 0) > 0 && (Watch.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+}  // namespace
+
+void EndIfWaylandConnectionHungUp() {
+  if (HungUp()) SayLostAndEnd();
 }
 
 void EndIfWaylandDisplayLost() {

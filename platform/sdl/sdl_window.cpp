@@ -2,7 +2,9 @@
 // Native windows on SDL: made hidden at the stored geometry, shown, hidden,
 // made again for a GL visual, and found again from an event's window id.
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/sdl/sdl_internal.h"
 
@@ -50,9 +52,16 @@ void DestroyNativeWindow(NativeWindow* Native) {
 }
 
 void ShowNativeWindow(NativeWindow* Native) {
+  // SDL waits for the window manager to map the window on X11, and for the
+  // compositor's first configure on Wayland, as long as it takes.
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  const std::string Shower = Driver != nullptr && std::strcmp(Driver, "x11") == 0 ? "the window manager" : "the compositor";
+  AwaitWithin(Shower + " did not show the window");
   SDL_ShowWindow(Native->Window);
   Native->Shown = true;
+  AwaitWithin("the first frame was not presented");
   PresentErased(*Native);
+  AwaitNoMore();
   SDL_GetWindowSize(Native->Window, &Native->ShownWidth, &Native->ShownHeight);
   FitFrame(*Native);
 }

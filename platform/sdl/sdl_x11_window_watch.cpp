@@ -28,6 +28,7 @@ void WatchX11Window(NativeWindow& Native) {
   // The window's own DestroyNotify comes through SDL's system events.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   Native.SystemWindow = Info.info.x11.window;
+  WatchX11Connection(Info.info.x11.display);
   if (std::find(Watched.begin(), Watched.end(), &Native) == Watched.end()) Watched.push_back(&Native);
 }
 

@@ -497,14 +497,15 @@ def viewer_command(program=None, shell=None):
 class Viewer:
     """The viewer with its probe, started in a folder."""
 
-    def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False, args=()):
+    def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False, args=(),
+                 pass_fds=(), stderr=None):
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
         environment.update(env or {})
         self.states = []
         command = (["wine", program] if wine else viewer_command(program, shell)) + list(args)
-        pass_fds = ()
+        self.fds = tuple(pass_fds)
         self.probe_write = None
         if probe and wine:
             # Wine hands a program no descriptor of its parent's: the probe
@@ -518,12 +519,13 @@ class Viewer:
         elif probe:
             probe_read, self.probe_write = os.pipe()
             environment["GLSHAPES_PROBE_FD"] = str(self.probe_write)
-            pass_fds = (self.probe_write,)
+            pass_fds = (*pass_fds, self.probe_write)
+        # Standard error given is the test's own; what is read is then empty.
         err_read, err_write = os.pipe()
         self.stdout_path = session.tmp / f"viewer-{len(session.viewers)}.out"
         self.process = subprocess.Popen(command, cwd=folder, env=environment, pass_fds=pass_fds,
                                         stdin=subprocess.DEVNULL, stdout=open(self.stdout_path, "wb"),
-                                        stderr=err_write)
+                                        stderr=err_write if stderr is None else stderr)
         os.close(err_write)
         # The test keeps its own copy of the probe's pipe, to write marks
         # into it: a mark read means every line before it has been read.

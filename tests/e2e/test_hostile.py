@@ -91,7 +91,8 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
     cases = [
         ("foo", 1024, "x11 on display foo: not a display name (one looks like :0 or host:0)"),
         (":99999", 1024, "x11 on display :99999: cannot connect (Connection refused)"),
-        (x.name, 4, f"x11 on display {x.name}: "),
+        (f"{x.name}.5", 1024, f"x11 on display {x.name}.5: the display has no screen 5 (it has 1 screen, 0)"),
+        (x.name, 7, f"x11 on display {x.name}: too few files may be open: ulimit -n is 7, and the viewer needs 8 on X11"),
     ]
     folder = session.folder("here")
     for name, limit, says in cases:
@@ -102,28 +103,63 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
         # Each driver SDL tried is named, in its order (SDL 3 tries Wayland
         # before X11).
         assert done.stderr.startswith("glshapes: cannot open a display (tried "), done.stderr
-        assert re.search(rf"(\(tried |; ){re.escape(says)}", done.stderr), done.stderr
-        if limit == 4:
-            assert "too few files may be open: ulimit -n is 4, and the viewer needs 6)" in done.stderr, done.stderr
+        assert re.search(rf"(\(tried |; ){re.escape(says)}(;|\))", done.stderr), done.stderr
+
+
+NEEDS = ("Mesa's software renderer needs 320 MB and 5 threads, and 140 MB and one thread more for each drawing "
+         "thread, ")
 
 
 @pytest.mark.skipif(SANITIZED, reason="a sanitizer needs far more address space")
-def test_an_address_space_limit_too_low_is_said_before_gl_loads(session):
-    # Below what Mesa's software renderer needs it is said first (Mesa may
-    # then crash: that is its own); above it, nothing is said.
+@pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="two processors are asked for")
+@pytest.mark.parametrize("limit_kb, threads, status, says", [
+    (400000, None, 1, "; " + NEEDS + "and not even one fits"),
+    (520000, None, 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+    (400000, "2", 0, "; " + NEEDS + "so LP_NUM_THREADS=2 may crash or hang it"),
+    ("unlimited", None, 0, None),
+], ids=["none-fits", "one-fits", "users-own", "unlimited"])
+def test_the_software_renderer_is_fitted_to_the_address_space(session, x, limit_kb, threads, status, says):
+    # On two processors. Below what one drawing thread needs the viewer
+    # ends rather than crash; above it, it draws with what fits; a thread
+    # count the user set is theirs, with a warning.
+    env = {"LP_NUM_THREADS": threads} if threads else {}
+    viewer = Viewer(session, x, session.folder("here"), env=env,
+                    shell=f'ulimit -v {limit_kb}; exec taskset -c {",".join(map(str, sorted(os.sched_getaffinity(0))[:2]))} "$@"')
+    if status == 1:
+        assert viewer.wait_exit() == 1
+        assert viewer.err() == f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + says
+        return
+    viewer.start()
+    if threads is None:
+        viewer.drawing(10, f"ulimit -v {limit_kb}: no frames")
+    first = (viewer.err().splitlines() or [""])[0]
+    if says is None:
+        assert "address-space limit" not in viewer.err()
+    else:
+        assert first == f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + says
+    viewer.stop()
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="the limit on processes holds only for a user other than root")
+@pytest.mark.parametrize("processes, status", [(6, 1), (10, 0)])
+def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, status):
+    # ulimit -u for a user with no other process. Below what llvmpipe
+    # needs at its thread count it hung at the first frame, deaf to
+    # SIGTERM; with one thread not even possible it ends with a line.
     folder = session.folder("here")
-    for limit in ["300000", "unlimited"]:
-        viewer = Viewer(session, None, folder, env={"SDL_VIDEODRIVER": "dummy", "LP_NUM_THREADS": "2"},
-                        shell=f'ulimit -v {limit}; exec "$@"', probe=False)
-        session.wait(lambda: "shows no window" in viewer.err() or viewer.process.poll() is not None,
-                     f"ulimit -v {limit}: the viewer said nothing")
-        first = viewer.err().splitlines()[0]
-        if limit == "unlimited":
-            assert "address-space limit" not in viewer.err()
-        else:
-            assert first == ("glshapes: the address-space limit (ulimit -v) is 300000 kB; with 2 drawing threads "
-                             "Mesa's software renderer was measured to need 600000 kB, and below that it may crash")
-        viewer.stop()
+    folder.chmod(0o755)
+    viewer = Viewer(session, x, folder, shell=f'exec prlimit --nproc={processes} '
+                    'setpriv --reuid=65534 --regid=65534 --clear-groups "$@"')
+    if status == 1:
+        assert viewer.wait_exit() == 1
+        assert re.fullmatch("glshapes: the limit on processes \\(ulimit -u, or the control group's\\) leaves room for "
+                            "[0-9] more threads?; " + re.escape(NEEDS + "and not even one fits"), viewer.err()), viewer.err()
+        return
+    viewer.start()
+    viewer.drawing(10, f"ulimit -u {processes}: no frames")
+    assert "so it draws with" in viewer.err(), viewer.err()
+    x.keys("Escape")
+    assert viewer.wait_exit() == 0
 
 
 def test_the_window_stays_within_what_gl_can_draw(session, x):

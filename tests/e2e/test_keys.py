@@ -5,7 +5,11 @@ lighting, distance, turning, the keypad, auto-repeat and Escape. What a key
 must not change is checked exactly: two frames after the key reached the
 viewer, the state is the same."""
 
+import subprocess
+
 import pytest
+from Xlib import X
+from Xlib.ext import xtest
 
 from harness import Viewer, face_width, same
 
@@ -143,4 +147,21 @@ def test_held_keys_repeat_and_escape_ends_it(viewer, x):
 
     # Escape ends the program with status 0.
     x.keys("Escape")
+    assert viewer.wait_exit() == 0
+
+
+def test_keys_are_what_the_layout_types(session, x):
+    # Escape and Caps Lock swapped: the key in Escape's place types Caps
+    # Lock and does nothing; the one in Caps Lock's place types Escape and
+    # ends the viewer.
+    subprocess.run(["setxkbmap", "-display", x.name, "-option", "caps:swapescape"], check=True)
+    escape_place, caps_place = x.keycode("Escape"), x.keycode("Caps_Lock")
+    viewer = Viewer(session, x, session.folder("here")).start()
+    for code in escape_place, escape_place:  # twice: Caps Lock on, then off
+        xtest.fake_input(x.conn, X.KeyPress, code)
+        xtest.fake_input(x.conn, X.KeyRelease, code)
+    assert viewer.keys("F2").shape == 1 and viewer.process.poll() is None, "the key in Escape's place ended it"
+    xtest.fake_input(x.conn, X.KeyPress, caps_place)
+    xtest.fake_input(x.conn, X.KeyRelease, caps_place)
+    x.conn.sync()
     assert viewer.wait_exit() == 0

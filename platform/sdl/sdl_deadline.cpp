@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// Deadlines kept wherever the viewer is blocked. SIGTERM, SIGINT and
+// SIGHUP ask for a close: the loop is woken with a quit request and, if
+// the process has not ended 2 s later (blocked in a library, or in a write
+// to a stream nobody reads), it ends with the close's status, 0. Each wait
+// of the start-up (the compositor's answer, the window shown, the first
+// frame presented) has 10 s; past that, one line names what was waited
+// for, and the process ends with status 1. A thread of the deadline's own
+// keeps both: the main thread is the one that may be blocked.
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto EndWithin = std::chrono::seconds(2);
+
+int Wake[2] = {-1, -1};  // signal numbers, or 0 for "the wait changed"
+std::atomic<bool> QueueOpen{false};
+std::atomic<bool> EndAsked{false};
+
+std::mutex Lock;  // guards what follows
+char Program[128] = "glshapes";
+char Line[512] = "";  // said when the wait's deadline passes; empty for none
+int LineLength = 0;
+Clock::time_point WaitEnds;
+
+void AskedToEnd(int) {
+  const int Saved = errno;
+  EndAsked = true;
+  const char Byte = 1;
+  const ssize_t Written = write(Wake[1], &Byte, 1);
+  (void)Written;
+  errno = Saved;
+}
+
+void PushQuit() {
+  SDL_Event Quit{};
+  Quit.type = SDL_QUIT;
+  SDL_PushEvent(&Quit);
+}
+
+// A standard error that is a full pipe nobody reads would block the line,
+// and the end with it: the line is written only where it can be taken at
+// once (a pipe with room takes up to PIPE_BUF bytes whole).
+void SayIfTaken(const char* Text, int Length) {
+  pollfd Room{STDERR_FILENO, POLLOUT, 0};
+  if (poll(&Room, 1, 100) <= 0 || (Room.revents & POLLOUT) == 0) return;
+  const ssize_t Written = write(STDERR_FILENO, Text, static_cast<std::size_t>(Length));
+  (void)Written;
+}
+
+int MillisecondsUntil(Clock::time_point When, Clock::time_point Now) {
+  const auto Left = std::chrono::ceil<std::chrono::milliseconds>(When - Now).count();
+  return static_cast<int>(std::clamp<long long>(Left, 0, 60000));
+}
+
+void* KeepDeadlines(void*) {
+  std::optional<Clock::time_point> EndBy;
+  for (;;) {
+    Clock::time_point Now = Clock::now();
+    int Timeout = EndBy ? MillisecondsUntil(*EndBy, Now) : -1;
+    {
+      const std::lock_guard<std::mutex> Held(Lock);
+      if (LineLength > 0) {
+        const int Left = MillisecondsUntil(WaitEnds, Now);
+        Timeout = Timeout < 0 ? Left : std::min(Timeout, Left);
+      }
+    }
+    pollfd Woken{Wake[0], POLLIN, 0};
+    if (poll(&Woken, 1, Timeout) > 0) {
+      char Bytes[64];
+      const ssize_t Count = read(Wake[0], Bytes, sizeof Bytes);
+      const bool Signalled = Count > 0 && std::any_of(Bytes, Bytes + Count, [](char B) { return B != 0; });
+      if (Signalled && !EndBy) {
+        EndBy = Clock::now() + EndWithin;
+        if (QueueOpen) PushQuit();
+      }
+    }
+    Now = Clock::now();
+    if (EndBy && Now >= *EndBy) _exit(0);
+    const std::lock_guard<std::mutex> Held(Lock);
+    if (LineLength > 0 && Now >= WaitEnds) {
+      SayIfTaken(Line, LineLength);
+      _exit(1);
+    }
+  }
+}
+
+void WakeKeeper() {
+  const char Byte = 0;
+  const ssize_t Written = write(Wake[1], &Byte, 1);
+  (void)Written;
+}
+
+}  // namespace
+
+void KeepDeadlines(const std::string& ProgramName) {
+  if (Wake[0] >= 0) return;
+  std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());
+  if (pipe2(Wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // The keeper blocks in poll; only its writes must never block.
+  fcntl(Wake[0], F_SETFL, 0);
+  // The keeper takes no signal: they go to the threads that handle them.
+  sigset_t All, Saved;
+  sigfillset(&All);
+  pthread_sigmask(SIG_SETMASK, &All, &Saved);
+  pthread_t Thread;
+  const bool Started = pthread_create(&Thread, nullptr, KeepDeadlines, nullptr) == 0;
+  if (Started) pthread_detach(Thread);
+  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
+  if (!Started) return;
+  // A signal ignored by the one who started the viewer (nohup's SIGHUP, a
+  // background job's SIGINT) stays ignored. SDL's own handlers would only
+  // queue a quit that a blocked loop never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction Old {};
+    if (sigaction(Signal, nullptr, &Old) != 0 || Old.sa_handler == SIG_IGN) continue;
+    struct sigaction Take {};
+    Take.sa_handler = AskedToEnd;
+    Take.sa_flags = SA_RESTART;
+    sigemptyset(&Take.sa_mask);
+    sigaction(Signal, &Take, nullptr);
+  }
+}
+
+void OpenQuitRequests() {
+  QueueOpen = true;
+  if (EndAsked) PushQuit();
+}
+
+void CloseQuitRequests() { QueueOpen = false; }
+
+void AwaitWithin(const std::string& What) {
+  {
+    const std::lock_guard<std::mutex> Held(Lock);
+    const int Length = std::snprintf(Line, sizeof Line, "%s: %s within %d s\n", Program, What.c_str(),
+                                     static_cast<int>(StartupWaitSeconds));
+    LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
+    WaitEnds = Clock::now() + std::chrono::seconds(StartupWaitSeconds);
+  }
+  WakeKeeper();
+}
+
+void AwaitNoMore() {
+  {
+    const std::lock_guard<std::mutex> Held(Lock);
+    LineLength = 0;
+  }
+  WakeKeeper();
+}
