@@ -44,6 +44,7 @@ void TApplication::Run() {
       Dispatch(*Event);
     } else {
       bool Done = true;
+      for (TForm* Form : Forms_) Form->NotifyIdle();
       if (OnIdle) CallGuarded([&] { OnIdle(this, Done); });
       HonourCloseRequests();
       // Done left true: nothing more to do until the next message arrives.

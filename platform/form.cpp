@@ -35,17 +35,22 @@ void TForm::Show() {
   Minimized_ = false;
   NotifyResized();
   NotifyPaint();
+  ShownPainted_ = true;
 }
+
+void TForm::NotifyIdle() { ShownPainted_ = false; }
 
 void TForm::NotifyResized() {
   const ClientSize Size = NativeClientSize(Native_);
   if (Size.Width == ResizedWidth_ && Size.Height == ResizedHeight_) return;
   ResizedWidth_ = Size.Width;
   ResizedHeight_ = Size.Height;
+  ShownPainted_ = false;
   if (Stage_ == Stage::Created && OnResize) CallGuarded([&] { OnResize(this); });
 }
 
 void TForm::NotifyPaint() {
+  if (ShownPainted_) return;
   if (Stage_ == Stage::Created && Visible_ && OnPaint) CallGuarded([&] { OnPaint(this); });
 }
 

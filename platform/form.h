@@ -85,7 +85,12 @@ class TForm : public TComponent {
   void NotifyCreated();
   // Shows the window, then raises the first resize and paint: the window
   // system the form was written for sends both when a window first shows.
+  // The paint notice the backend sends for the window just shown is the
+  // same first paint: until the loop first goes idle, paint notices raise
+  // nothing more unless the size has changed since.
   void Show();
+  // The loop has gone idle: later paint notices are the window system's.
+  void NotifyIdle();
   // The window may have a new size: raises OnResize when its client area
   // differs from the one the last OnResize saw.
   void NotifyResized();
@@ -106,6 +111,7 @@ class TForm : public TComponent {
   bool Focused_ = false;
   bool Minimized_ = false;
   bool CloseRequested_ = false;
+  bool ShownPainted_ = false;  // the first paint raised, with no idle or new size since
   int ResizedWidth_ = -1;
   int ResizedHeight_ = -1;
 };

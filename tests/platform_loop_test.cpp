@@ -100,9 +100,10 @@ TEST_F(PlatformLoopTest, CreateThenFirstResizeThenFirstPaintThenIdle) {
   };
   Watchdog Guard(std::chrono::seconds(5));
   Application->Run();
+  // One paint: the backend's own notice for the window shown is the same.
   ASSERT_GE(Log.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(Log.begin(), Log.begin() + 3),
-            (std::vector<std::string>{"create", "resize 300x200", "paint"}));
+  EXPECT_EQ(std::vector<std::string>(Log.begin(), Log.begin() + 4),
+            (std::vector<std::string>{"create", "resize 300x200", "paint", "idle"}));
   EXPECT_EQ(Log.back(), "destroy");
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "idle"), 3);
   EXPECT_FALSE(Guard.Fired);

@@ -12,6 +12,11 @@ from harness import Viewer, content_box, env_path, viewer_command
 def test_window_place_names_and_the_loop(session, x):
     viewer = Viewer(session, x, session.folder("here")).start()
     window = viewer.window
+    # The window shown is painted once before the first frame: the X
+    # server's own expose for it is the same paint.
+    viewer.drawing(1)
+    events = [state.event for state in viewer.states]
+    assert events[0] == "paint" and events[1] != "paint", f"the first paint and frame: {viewer.states[:3]}"
 
     # The outer frame is 648 x 507 at (110, 46).
     left, right, top, bottom = x.frame_extents(window)
