@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->CreateForm(FormMain);
     Application->Run();
+    return Application->ExitStatus();
   } catch (const std::exception& E) {
     // Shown, and a failure all the same: the viewer could not go on.
     Application->ShowException(E);
     return 1;
   }
-  return 0;
 }

@@ -66,6 +66,13 @@ void TApplication::Run() {
 
 void TApplication::Dispatch(const LayerEvent& Event) {
   using Kind = LayerEvent::Kind;
+  if (Event.What == Kind::DisplayLost) {
+    // Said once, in one place; the loop ends, and with it the process.
+    if (!DisplayLost_) SayOnStandardError(Event.Reason);
+    DisplayLost_ = true;
+    Terminate();
+    return;
+  }
   if (Event.What == Kind::Quit) {
     if (MainForm_ != nullptr) MainForm_->Close();
     else Terminate();
@@ -96,6 +103,7 @@ void TApplication::Dispatch(const LayerEvent& Event) {
       break;
     case Kind::Other:
     case Kind::Quit:
+    case Kind::DisplayLost:
       break;
   }
 }

@@ -49,6 +49,10 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return Terminated_; }
 
+  // The process's status once Run has returned: 1 when the display or the
+  // window on it was lost, which ended the loop; else 0.
+  int ExitStatus() const { return DisplayLost_ ? 1 : 0; }
+
   TForm* MainForm() const { return MainForm_; }
 
   // Shows an exception's message in an error box.
@@ -68,6 +72,7 @@ class TApplication : public TComponent {
   TForm* MainForm_ = nullptr;
   bool Terminated_ = false;
   bool VideoStarted_ = false;
+  bool DisplayLost_ = false;
 };
 
 extern TApplication* Application;

@@ -78,11 +78,13 @@ struct LayerEvent {
     Minimized,
     Restored,
     CloseRequest,  // the window's close box
+    DisplayLost,   // the display, or the window on it, is gone: Reason says which
   };
   Kind What = Kind::Other;
   TForm* Form = nullptr;  // the form the event is for; null for none
   std::uint16_t Key = 0;
   TShiftState Shift;
+  std::string Reason;  // DisplayLost: the line to say
 };
 
 // The next event, or none when the queue is empty.

@@ -38,10 +38,14 @@ char Line[512] = "";  // said when the wait's deadline passes; empty for none
 int LineLength = 0;
 Clock::time_point WaitEnds;
 
+// What the keeper's byte asks: a signal's close, or an end with status 1.
+constexpr char SignalByte = 1;
+constexpr char LossByte = 2;
+
 void AskedToEnd(int) {
   const int Saved = errno;
   EndAsked = true;
-  const char Byte = 1;
+  const char Byte = SignalByte;
   const ssize_t Written = write(Wake[1], &Byte, 1);
   (void)Written;
   errno = Saved;
@@ -70,6 +74,7 @@ int MillisecondsUntil(Clock::time_point When, Clock::time_point Now) {
 
 void* KeepDeadlines(void*) {
   std::optional<Clock::time_point> EndBy;
+  int EndStatus = 0;
   for (;;) {
     Clock::time_point Now = Clock::now();
     int Timeout = EndBy ? MillisecondsUntil(*EndBy, Now) : -1;
@@ -84,14 +89,15 @@ void* KeepDeadlines(void*) {
     if (poll(&Woken, 1, Timeout) > 0) {
       char Bytes[64];
       const ssize_t Count = read(Wake[0], Bytes, sizeof Bytes);
-      const bool Signalled = Count > 0 && std::any_of(Bytes, Bytes + Count, [](char B) { return B != 0; });
-      if (Signalled && !EndBy) {
+      for (ssize_t I = 0; I < Count; ++I) {
+        if (Bytes[I] == 0 || EndBy) continue;
         EndBy = Clock::now() + EndWithin;
-        if (QueueOpen) PushQuit();
+        EndStatus = Bytes[I] == LossByte ? 1 : 0;
+        if (Bytes[I] == SignalByte && QueueOpen) PushQuit();
       }
     }
     Now = Clock::now();
-    if (EndBy && Now >= *EndBy) _exit(0);
+    if (EndBy && Now >= *EndBy) _exit(EndStatus);
     const std::lock_guard<std::mutex> Held(Lock);
     if (LineLength > 0 && Now >= WaitEnds) {
       SayIfTaken(Line, LineLength);
@@ -162,4 +168,10 @@ void AwaitNoMore() {
     LineLength = 0;
   }
   WakeKeeper();
+}
+
+void EndSoon() {
+  const char Byte = LossByte;
+  const ssize_t Written = write(Wake[1], &Byte, 1);
+  (void)Written;
 }

@@ -8,13 +8,25 @@ namespace {
 LayerEvent Translate(const SDL_Event& Event) {
   using Kind = LayerEvent::Kind;
   LayerEvent Out;
+  // A loss ends the process within a few seconds whatever the way out
+  // meets: the connection may be dead.
   if (Event.type == SDL_QUIT) {
-    EndIfWaylandDisplayLost();
+    if (std::optional<std::string> Lost = WaylandDisplayLoss()) {
+      EndSoon();
+      Out.What = Kind::DisplayLost;
+      Out.Reason = std::move(*Lost);
+      return Out;
+    }
     Out.What = Kind::Quit;
     return Out;
   }
   if (Event.type == SDL_SYSWMEVENT) {
-    EndIfX11WindowDestroyed(Event.syswm.msg);
+    if (X11WindowDestroyed(Event.syswm.msg)) {
+      EndSoon();
+      Out.What = Kind::DisplayLost;
+      Out.Reason = "the window was destroyed by another program";
+      return Out;
+    }
     NoteX11KeyPress(Event.syswm.msg);
     return Out;
   }

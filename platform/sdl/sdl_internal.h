@@ -87,6 +87,8 @@ void OpenQuitRequests();
 void CloseQuitRequests();
 void AwaitWithin(const std::string& What);
 void AwaitNoMore();
+// The process ends with status 1 within 2 s, whatever the way out meets.
+void EndSoon();
 
 // Standard streams that are closed get /dev/null in their place.
 void GuardStandardStreams();
@@ -107,7 +109,8 @@ std::string DescriptorShortage();
 // anew; forgotten as the viewer destroys it. Nothing elsewhere than X11.
 void WatchX11Window(NativeWindow& Native);
 void ForgetX11Window(NativeWindow& Native);
-void EndIfX11WindowDestroyed(const SDL_SysWMmsg* Message);
+// Whether the system event tells that a watched window was destroyed.
+bool X11WindowDestroyed(const SDL_SysWMmsg* Message);
 
 // Why SDL's X11 driver failed to start, as "x11 on display NAME: why",
 // with the system's reason where there is one.
@@ -143,6 +146,9 @@ void ForgetWaylandDisplay();
 // before saying a window could not be made. (Where SDL spins, the watch's
 // thread ends the process.)
 void EndIfWaylandDisplayLost();
+// The line to say when the watched connection has failed or the compositor
+// has hung up; none while it holds.
+std::optional<std::string> WaylandDisplayLoss();
 
 // Ends the process as EndIfWaylandDisplayLost does when the compositor has
 // hung up; safe in a signal handler.

@@ -38,6 +38,7 @@ int WatchedCopy = -1;           // the thread's copy of the socket it watches
 std::atomic<bool> Watching{false};
 char Line[512] = "";
 int LineLength = 0;
+char Reason[512] = "";  // the line without the program's name
 std::atomic<bool> Ending{false};
 
 // Says the line once, and ends the process; nothing may run on the way
@@ -103,8 +104,8 @@ void SayUnlessLost(void* Data, int Category, SDL_LogPriority Priority, const cha
 
 void PrepareWaylandWatch(const std::string& ProgramName) {
   // The name is taken now: libwayland clears WAYLAND_SOCKET as it connects.
-  const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to Wayland display %s\n",
-                                   ProgramName.c_str(), WaylandDisplayName().c_str());
+  std::snprintf(Reason, sizeof Reason, "lost the connection to Wayland display %s", WaylandDisplayName().c_str());
+  const int Length = std::snprintf(Line, sizeof Line, "%s: %s\n", ProgramName.c_str(), Reason);
   LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
 }
 
@@ -155,6 +156,16 @@ bool HungUp() {
 
 void EndIfWaylandConnectionHungUp() {
   if (HungUp()) SayLostAndEnd();
+}
+
+std::optional<std::string> WaylandDisplayLoss() {
+  if ((Watched == nullptr || wl_display_get_error(Watched) == 0) && !HungUp()) return std::nullopt;
+  // Told once: by the loop from here, or by the watch's thread, which may
+  // be saying it already and ends the process.
+  if (Ending.exchange(true)) {
+    for (;;) pause();
+  }
+  return std::string(Reason);
 }
 
 void EndIfWaylandDisplayLost() {

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A window destroyed by another client (XDestroyWindow: xdotool
 // windowclose, say) is lost: SDL does not say so, and the viewer would live
-// on with no window and nothing the user could close. It ends with status
-// 1 and a line, as when the X server drops its connection (xkill).
+// on with no window and nothing the user could close. It is told as a lost
+// display, as when the X server drops its connection (xkill).
 #include <SDL_syswm.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -34,14 +32,11 @@ void WatchX11Window(NativeWindow& Native) {
 
 void ForgetX11Window(NativeWindow& Native) { std::erase(Watched, &Native); }
 
-void EndIfX11WindowDestroyed(const SDL_SysWMmsg* Message) {
-  if (Message == nullptr || Message->subsystem != SDL_SYSWM_X11) return;
+bool X11WindowDestroyed(const SDL_SysWMmsg* Message) {
+  if (Message == nullptr || Message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& Event = Message->msg.x11.event;
-  if (Event.type != DestroyNotify) return;
+  if (Event.type != DestroyNotify) return false;
   // A window the viewer replaced (for its GL visual) is no longer watched.
-  for (const NativeWindow* Native : Watched)
-    if (Native->SystemWindow == Event.xdestroywindow.window) {
-      SayOnStandardError("the window was destroyed by another program");
-      _exit(1);
-    }
+  return std::any_of(Watched.begin(), Watched.end(),
+                     [&](const NativeWindow* Native) { return Native->SystemWindow == Event.xdestroywindow.window; });
 }

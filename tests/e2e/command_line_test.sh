@@ -48,13 +48,25 @@ for CASE in "${CASES[@]}"; do
 done
 set +f
 
+# A pipe whose reader has gone before anything is written into it.
+to_a_gone_reader() {
+  /usr/bin/python3 -c 'import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+sys.exit(subprocess.run(sys.argv[1:], stdout=w).returncode)' "$@"
+}
+
 # Standard output that cannot take the answer (a full disk, a closed
-# stream): the error is said, and the status is 1.
+# stream, a pipe nobody reads any more, which would kill the viewer with
+# SIGPIPE): the error is said, and the status is 1.
 for ARGS in --help --version; do
-  for TO in /dev/full closed; do
+  for TO in /dev/full closed gone-reader; do
     set +e
     if [[ $TO == closed ]]; then
       env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" $ARGS >&- 2>"$E2E_TMP/err"
+    elif [[ $TO == gone-reader ]]; then
+      # shellcheck disable=SC2086
+      to_a_gone_reader env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" $ARGS 2>"$E2E_TMP/err"
     else
       env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ${GLSHAPES_WRAPPER:-} "$GLSHAPES" $ARGS >"$TO" 2>"$E2E_TMP/err"
     fi

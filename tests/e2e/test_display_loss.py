@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The display goes away under the viewer (its X server killed) at each
 moment that matters: while it draws, while it waits inactive, while a
-notice is up, with a SIGTERM on top, and during start-up. Each time it
+notice is up, with a SIGTERM on top, and during start-up, as the window
+shows and earlier, as the GL library loads. Each time it
 must end by itself, within 2 s (the median of the runs), with status 1 and
 one line on standard error that names the lost display, never hang and
 never die by a signal.
@@ -9,6 +10,7 @@ Each case runs DISPLAY_LOSS_RUNS times (20), since where the connection
 breaks differs from run to run."""
 
 import os
+import random
 import signal
 import statistics
 import time
@@ -38,7 +40,7 @@ def said_lost(viewer, name):
     return len(lost) == 1 and lines[-1] == lost[0]
 
 
-@pytest.mark.parametrize("case", ["drawing", "inactive", "notice", "term", "start-up"])
+@pytest.mark.parametrize("case", ["drawing", "inactive", "notice", "term", "start-up", "gl-load"])
 def test_losing_the_display_ends_the_viewer_with_one_line(session, case):
     times = []
     with_texture = session.folder("with")
@@ -56,13 +58,18 @@ def test_losing_the_display_ends_the_viewer_with_one_line(session, case):
         elif case == "notice":
             viewer = Viewer(session, x, without)
             session.wait(lambda: x.titled("Glshapes"), "notice: no notice came")
-        else:
+        elif case == "start-up":
             # The server goes the moment the window first shows, before the
-            # window manager has framed it and before the first frame. (The
-            # GL library's own start-up, earlier, is left out: Mesa's GLX
-            # crashes when the server dies while it loads.)
+            # window manager has framed it and before the first frame.
             viewer = Viewer(session, x, with_texture)
             viewer.find_window(f"{case}: no window appeared")
+        else:
+            # Earlier, 45 to 120 ms after the start, mostly while the GL
+            # library loads: Mesa's GLX crashed on the dead connection in
+            # half the runs. Gone before the viewer connects, the display
+            # cannot be opened.
+            viewer = Viewer(session, x, with_texture)
+            time.sleep(random.uniform(0.045, 0.120))
         ms = lose_display(session, x, viewer, term=case == "term")
         status = viewer.process.returncode
         where = f"{case}, run {run + 1}: status {status}, standard error {viewer.err()!r}"
@@ -70,6 +77,8 @@ def test_losing_the_display_ends_the_viewer_with_one_line(session, case):
         if case == "term":
             # SIGTERM and the lost display race: either ends the viewer, cleanly.
             assert status in (0, 1), where
+        elif case == "gl-load" and viewer.err().startswith("glshapes: cannot open a display"):
+            assert status == 1, where
         else:
             assert status == 1, where
             assert said_lost(viewer, x.name), where
