@@ -5,8 +5,10 @@
 // to a stream nobody reads), it ends with the close's status, 0. Each wait
 // of the start-up (the compositor's answer, the window shown, the first
 // frame presented) has 10 s; past that, one line names what was waited
-// for, and the process ends with status 1. A thread of the deadline's own
-// keeps both: the main thread is the one that may be blocked.
+// for, and the process ends with status 1; so it does 2 s after a lost
+// display is told, should the way out block on the dead connection. A
+// thread of the deadline's own keeps them: the main thread is the one that
+// may be blocked.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -28,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto EndWithin = std::chrono::seconds(2);
 
-int Wake[2] = {-1, -1};  // signal numbers, or 0 for "the wait changed"
+int Wake[2] = {-1, -1};  // the keeper's bytes: SignalByte, LossByte, or 0 for "the wait changed"
 std::atomic<bool> QueueOpen{false};
 std::atomic<bool> EndAsked{false};
 

@@ -194,7 +194,17 @@ def test_a_handed_over_connection_that_is_none_is_refused(session):
         os.close(fd)
 
 
-def test_an_empty_wayland_display_is_said_as_such(session):
-    viewer = Viewer(session, None, session.folder("here"), env=wayland_env(session, WAYLAND_DISPLAY=""), probe=False)
+@pytest.mark.parametrize("display, limit, why", [
+    ("", None, "wayland: WAYLAND_DISPLAY is empty"),
+    # Below what it needs the viewer failed half-way, some times with
+    # status 0, others saying the compositor was lost.
+    ("wayland-9", 13, "wayland on wayland-9: too few files may be open: ulimit -n is 13, and the viewer needs 14 "
+                      "on Wayland"),
+], ids=["empty", "too-few-files"])
+def test_a_wayland_display_that_cannot_be_used_is_said_as_such(session, display, limit, why):
+    if SANITIZED and limit:
+        pytest.skip("a sanitizer's own start needs descriptors")
+    viewer = Viewer(session, None, session.folder("here"), env=wayland_env(session, WAYLAND_DISPLAY=display),
+                    probe=False, shell=f'ulimit -n {limit}; exec "$@"' if limit else None)
     assert viewer.wait_exit() == 1
-    assert viewer.err() == "glshapes: cannot open a display (tried wayland: WAYLAND_DISPLAY is empty)"
+    assert viewer.err() == f"glshapes: cannot open a display (tried {why})"
