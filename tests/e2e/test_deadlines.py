@@ -141,6 +141,7 @@ def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, stat
     # may take a little longer to run the ending.
     assert status == 0, f"{state}: status {status}"
     assert took < 4, f"{state}: SIGTERM took {took:.1f} s"
+    print(f"{state}: status {status}, {took:.2f} s after SIGTERM")
 
 
 @pytest.mark.parametrize("state, says", [
