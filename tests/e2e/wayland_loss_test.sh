@@ -141,3 +141,24 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
     clear_up
   done
 done
+
+# The compositor stopped (SIGSTOP): the viewer blocks in its next swap, deaf
+# to the loop, and SIGTERM still ends it as a close, within the 2 s its
+# deadline gives.
+for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
+  start_compositor "$COMPOSITOR"
+  CASE="SIGTERM, $COMPOSITOR stopped"
+  launch "$COMPOSITOR"
+  wait_drawing
+  kill -STOP "$COMPOSITOR_PID"
+  IDLE=$(quiet_ticks 0.5)
+  ((IDLE <= 1)) || fail "$CASE: the viewer did not block ($IDLE ticks in 0.5 s)"
+  BEGAN=$EPOCHREALTIME
+  kill -TERM "$VIEWER_PID"
+  wait_viewer_end_since "$BEGAN" "SIGTERM's deadline"
+  kill -CONT "$COMPOSITOR_PID"
+  ((EXIT_MS <= 3000)) || fail "$CASE: ended $EXIT_MS ms after SIGTERM"
+  [[ $VIEWER_STATUS == 0 && -z $(said) ]] || fail "$CASE: status $VIEWER_STATUS; standard error: $(said)"
+  pass "$CASE: status 0 after $EXIT_MS ms, nothing said"
+  clear_up
+done
