@@ -155,7 +155,7 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
   ((IDLE <= 1)) || fail "$CASE: the viewer did not block ($IDLE ticks in 0.5 s)"
   BEGAN=$EPOCHREALTIME
   kill -TERM "$VIEWER_PID"
-  wait_viewer_end_since "$BEGAN" "SIGTERM's deadline"
+  wait_viewer_end_since "$BEGAN" "compositor to SIGSTOP, and SIGTERM"
   kill -CONT "$COMPOSITOR_PID"
   ((EXIT_MS <= 3000)) || fail "$CASE: ended $EXIT_MS ms after SIGTERM"
   [[ $VIEWER_STATUS == 0 && -z $(said) ]] || fail "$CASE: status $VIEWER_STATUS; standard error: $(said)"
