@@ -59,10 +59,12 @@ namespace {
 // Mesa's software renderer draws with one thread a processor (at most 32),
 // or LP_NUM_THREADS; each reserves address space, and under an
 // address-space limit below what they need it crashes or aborts, in no
-// order of the limit. Measured: 320 MB, and 140 MB more a thread.
+// order of the limit. Measured, from where every run drew: with Mesa 22
+// (Debian 12) 320 MB and 140 MB more a thread, with Mesa 25 (unstable)
+// 460 MB and 145 MB; a little more than the larger of both.
 constexpr long MaxDrawingThreads = 32;
-constexpr rlim_t BaseMB = 320;
-constexpr rlim_t ThreadMB = 140;
+constexpr rlim_t BaseMB = 480;
+constexpr rlim_t ThreadMB = 150;
 // The threads the process has besides its drawing threads, beyond this
 // one and the deadline's: the Wayland watch, Mesa's shader cache and two
 // more of Mesa's, and one to spare.

@@ -106,7 +106,7 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
         assert re.search(rf"(\(tried |; ){re.escape(says)}(;|\))", done.stderr), done.stderr
 
 
-NEEDS = ("Mesa's software renderer needs 320 MB and 5 threads, and 140 MB and one thread more for each drawing "
+NEEDS = ("Mesa's software renderer needs 480 MB and 5 threads, and 150 MB and one thread more for each drawing "
          "thread, ")
 
 
@@ -114,50 +114,62 @@ NEEDS = ("Mesa's software renderer needs 320 MB and 5 threads, and 140 MB and on
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="two processors are asked for")
 @pytest.mark.parametrize("limit_kb, threads, status, says", [
     (400000, None, 1, "; " + NEEDS + "and not even one fits"),
-    (520000, None, 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+    (700000, None, 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
     (400000, "2", 0, "; " + NEEDS + "so LP_NUM_THREADS=2 may crash or hang it"),
     ("unlimited", None, 0, None),
 ], ids=["none-fits", "one-fits", "users-own", "unlimited"])
 def test_the_software_renderer_is_fitted_to_the_address_space(session, x, limit_kb, threads, status, says):
     # On two processors. Below what one drawing thread needs the viewer
     # ends rather than crash; above it, it draws with what fits; a thread
-    # count the user set is theirs, with a warning.
-    env = {"LP_NUM_THREADS": threads} if threads else {}
-    viewer = Viewer(session, x, session.folder("here"), env=env,
-                    shell=f'ulimit -v {limit_kb}; exec taskset -c {",".join(map(str, sorted(os.sched_getaffinity(0))[:2]))} "$@"')
+    # count the user set is theirs, with a warning (said before GL loads,
+    # which may then crash: on a driver that shows nothing, GL never loads).
+    env = {"LP_NUM_THREADS": threads, "SDL_VIDEODRIVER": "dummy"} if threads else {}
+    viewer = Viewer(session, x, session.folder("here"), env=env, probe=not threads,
+                    shell=f'ulimit -v {limit_kb}; exec taskset -c {two_processors()} "$@"')
+    line = f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + (says or "")
     if status == 1:
         assert viewer.wait_exit() == 1
-        assert viewer.err() == f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + says
-        return
-    viewer.start()
-    if threads is None:
-        viewer.drawing(10, f"ulimit -v {limit_kb}: no frames")
-    first = (viewer.err().splitlines() or [""])[0]
-    if says is None:
-        assert "address-space limit" not in viewer.err()
+        assert viewer.err() == line
+    elif threads:
+        session.wait(lambda: "shows no window" in viewer.err(), "the driver that shows nothing said nothing")
+        assert viewer.err().splitlines()[0] == line
     else:
-        assert first == f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + says
+        viewer.start()
+        viewer.drawing(10, f"ulimit -v {limit_kb}: no frames")
+        if says is None:
+            assert "address-space limit" not in viewer.err()
+        else:
+            assert viewer.err().splitlines()[0] == line
     viewer.stop()
 
 
+def two_processors():
+    return ",".join(map(str, sorted(os.sched_getaffinity(0))[:2]))
+
+
 @pytest.mark.skipif(os.geteuid() != 0, reason="the limit on processes holds only for a user other than root")
-@pytest.mark.parametrize("processes, status", [(6, 1), (10, 0)])
-def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, status):
-    # ulimit -u for a user with no other process. Below what llvmpipe
-    # needs at its thread count it hung at the first frame, deaf to
-    # SIGTERM; with one thread not even possible it ends with a line.
+@pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="two processors are asked for")
+@pytest.mark.parametrize("processes, status, says", [
+    (6, 1, "4 more threads; " + NEEDS + "and not even one fits"),
+    (8, 0, "6 more threads; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+])
+def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, status, says):
+    # ulimit -u, on two processors, for a user of the test's own that has
+    # no other process (the limit counts them all). Below what llvmpipe
+    # needed at its thread count it hung at the first frame, deaf to
+    # SIGTERM; it now draws with fewer threads, or ends with a line.
     folder = session.folder("here")
     folder.chmod(0o755)
-    viewer = Viewer(session, x, folder, shell=f'exec prlimit --nproc={processes} '
-                    'setpriv --reuid=65534 --regid=65534 --clear-groups "$@"')
+    viewer = Viewer(session, x, folder, shell=f'exec taskset -c {two_processors()} prlimit --nproc={processes} '
+                    'setpriv --reuid=64123 --regid=64123 --clear-groups "$@"')
+    line = "glshapes: the limit on processes (ulimit -u, or the control group's) leaves room for " + says
     if status == 1:
         assert viewer.wait_exit() == 1
-        assert re.fullmatch("glshapes: the limit on processes \\(ulimit -u, or the control group's\\) leaves room for "
-                            "[0-9] more threads?; " + re.escape(NEEDS + "and not even one fits"), viewer.err()), viewer.err()
+        assert viewer.err() == line
         return
     viewer.start()
     viewer.drawing(10, f"ulimit -u {processes}: no frames")
-    assert "so it draws with" in viewer.err(), viewer.err()
+    assert viewer.err() == line
     x.keys("Escape")
     assert viewer.wait_exit() == 0
 
