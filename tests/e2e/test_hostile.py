@@ -169,7 +169,8 @@ def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session
         return
     viewer.start()
     viewer.drawing(10, f"ulimit -u {processes}: no frames")
-    assert viewer.err() == line
+    # First: Mesa may go on to say it cannot make its cache in root's home.
+    assert viewer.err().splitlines()[0] == line, viewer.err()
     x.keys("Escape")
     assert viewer.wait_exit() == 0
 
