@@ -13,10 +13,12 @@ def test_window_place_names_and_the_loop(session, x):
     viewer = Viewer(session, x, session.folder("here")).start()
     window = viewer.window
     # The window shown is painted once before the first frame: the X
-    # server's own expose for it is the same paint.
+    # server's own expose for it is the same paint. (The window manager's
+    # frame may resize it first, which is painted anew.)
     viewer.drawing(1)
-    events = [state.event for state in viewer.states]
-    assert events[0] == "paint" and events[1] != "paint", f"the first paint and frame: {viewer.states[:3]}"
+    first = next(i for i, state in enumerate(viewer.states) if state.event != "paint")
+    sizes = [state.client for state in viewer.states[:first]]
+    assert first >= 1 and len(set(sizes)) == len(sizes), f"the first paints and frame: {viewer.states[:first + 1]}"
 
     # The outer frame is 648 x 507 at (110, 46).
     left, right, top, bottom = x.frame_extents(window)
