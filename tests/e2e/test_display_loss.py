@@ -10,7 +10,6 @@ Each case runs DISPLAY_LOSS_RUNS times (20), since where the connection
 breaks differs from run to run."""
 
 import os
-import random
 import signal
 import statistics
 import time
@@ -64,12 +63,11 @@ def test_losing_the_display_ends_the_viewer_with_one_line(session, case):
             viewer = Viewer(session, x, with_texture)
             viewer.find_window(f"{case}: no window appeared")
         else:
-            # Earlier, 45 to 120 ms after the start, mostly while the GL
-            # library loads: Mesa's GLX crashed on the dead connection in
-            # half the runs. Gone before the viewer connects, the display
-            # cannot be opened.
+            # Earlier, the moment the viewer has made its window, still
+            # hidden: its GL library loads next, and Mesa's GLX crashed on
+            # the dead connection.
             viewer = Viewer(session, x, with_texture)
-            time.sleep(random.uniform(0.045, 0.120))
+            session.wait(lambda: x.windows_of(viewer.pid), f"{case}: no window was made", interval=0.002)
         ms = lose_display(session, x, viewer, term=case == "term")
         status = viewer.process.returncode
         where = f"{case}, run {run + 1}: status {status}, standard error {viewer.err()!r}"
@@ -77,8 +75,6 @@ def test_losing_the_display_ends_the_viewer_with_one_line(session, case):
         if case == "term":
             # SIGTERM and the lost display race: either ends the viewer, cleanly.
             assert status in (0, 1), where
-        elif case == "gl-load" and viewer.err().startswith("glshapes: cannot open a display"):
-            assert status == 1, where
         else:
             assert status == 1, where
             assert said_lost(viewer, x.name), where
