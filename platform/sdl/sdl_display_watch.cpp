@@ -19,11 +19,6 @@ namespace {
 char Program[128] = "glshapes";
 pid_t WatchingProcess = 0;
 
-bool HungUp(int Fd) {
-  pollfd Peer{Fd, POLLRDHUP, 0};
-  return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
-}
-
 int DisplayLost(Display* Lost) {
   // Xlib's own handler calls exit(), and what exit() runs (destructors,
   // exit handlers, a library's clean-up) may talk to the dead connection
@@ -35,7 +30,7 @@ int DisplayLost(Display* Lost) {
   if (getpid() == WatchingProcess) {
     char Line[512];
     const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
-    const bool Open = Lost != nullptr && !HungUp(ConnectionNumber(Lost));
+    const bool Open = Lost != nullptr && !PeerHungUp(ConnectionNumber(Lost));
     const int Length = std::snprintf(Line, sizeof Line,
                                      Open ? "%s: the X library gave up on the connection to display %s, which the server "
                                             "still holds open (out of memory?)\n"
@@ -70,7 +65,7 @@ char Line[512] = "";
 int LineLength = 0;
 
 void Faulted(int Signal) {
-  if (HungUp(Connection)) {
+  if (PeerHungUp(Connection)) {
     const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
     (void)Written;
     _exit(1);
@@ -82,6 +77,11 @@ void Faulted(int Signal) {
 }
 
 }  // namespace
+
+bool PeerHungUp(int Fd) {
+  pollfd Peer{Fd, POLLRDHUP, 0};
+  return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+}
 
 void WatchX11Connection(struct _XDisplay* Connected) {
   if (Connection >= 0 || Connected == nullptr) return;

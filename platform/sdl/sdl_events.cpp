@@ -5,28 +5,26 @@
 
 namespace {
 
+// A loss ends the process within a few seconds whatever the way out meets:
+// the connection may be dead.
+LayerEvent DisplayLost(std::string Reason) {
+  EndSoon();
+  LayerEvent Out;
+  Out.What = LayerEvent::Kind::DisplayLost;
+  Out.Reason = std::move(Reason);
+  return Out;
+}
+
 LayerEvent Translate(const SDL_Event& Event) {
   using Kind = LayerEvent::Kind;
   LayerEvent Out;
-  // A loss ends the process within a few seconds whatever the way out
-  // meets: the connection may be dead.
   if (Event.type == SDL_QUIT) {
-    if (std::optional<std::string> Lost = WaylandDisplayLoss()) {
-      EndSoon();
-      Out.What = Kind::DisplayLost;
-      Out.Reason = std::move(*Lost);
-      return Out;
-    }
+    if (std::optional<std::string> Lost = WaylandDisplayLoss()) return DisplayLost(std::move(*Lost));
     Out.What = Kind::Quit;
     return Out;
   }
   if (Event.type == SDL_SYSWMEVENT) {
-    if (X11WindowDestroyed(Event.syswm.msg)) {
-      EndSoon();
-      Out.What = Kind::DisplayLost;
-      Out.Reason = "the window was destroyed by another program";
-      return Out;
-    }
+    if (X11WindowDestroyed(Event.syswm.msg)) return DisplayLost("the window was destroyed by another program");
     NoteX11KeyPress(Event.syswm.msg);
     return Out;
   }

@@ -104,9 +104,8 @@ bool FitSoftwareRenderer();
 std::string DescriptorShortage(const std::string& Driver);
 std::string DescriptorShortage();
 
-// Watches for the window's destruction by another X11 client, which ends
-// the process with status 1 and a line; again after the window is made
-// anew; forgotten as the viewer destroys it. Nothing elsewhere than X11.
+// Watches for the window's destruction by another X11 client, which is
+// then told as a lost display; again after the window is made anew; forgotten as the viewer destroys it. Nothing elsewhere than X11.
 void WatchX11Window(NativeWindow& Native);
 void ForgetX11Window(NativeWindow& Native);
 // Whether the system event tells that a watched window was destroyed.
@@ -142,8 +141,8 @@ void WatchWaylandDisplay(SDL_Window* Window);
 // Stops watching; call once SDL has closed the connection.
 void ForgetWaylandDisplay();
 // Ends the process with status 1 and the line when the watched connection
-// has failed or the compositor has hung up; call on a quit request, and
-// before saying a window could not be made. (Where SDL spins, the watch's
+// has failed or the compositor has hung up; call before saying a window
+// could not be made. (Where SDL spins, the watch's
 // thread ends the process.)
 void EndIfWaylandDisplayLost();
 // The line to say when the watched connection has failed or the compositor
@@ -153,6 +152,10 @@ std::optional<std::string> WaylandDisplayLoss();
 // Ends the process as EndIfWaylandDisplayLost does when the compositor has
 // hung up; safe in a signal handler.
 void EndIfWaylandConnectionHungUp();
+
+// Whether the peer of socket Fd has hung up, or shut down its end; safe in
+// a signal handler.
+bool PeerHungUp(int Fd);
 
 // From now on a broken connection to the X server ends the process at once
 // with status 1, after one line on standard error that names the display.

@@ -91,11 +91,11 @@ WindowSystemStart StartVideo() {
     }
     // Out of descriptors, the system's reasons tell something else (Xlib's
     // EAGAIN), or SDL fails half-way.
-    if (const std::string Shortage = DescriptorShortage(Name);
-        Name == "x11" && !X11DisplayName().empty() && !Shortage.empty()) {
-      Tried += "x11 on display " + X11DisplayName() + ": " + Shortage;
-      continue;
-    }
+    if (Name == "x11" && !X11DisplayName().empty())
+      if (const std::string Shortage = DescriptorShortage(Name); !Shortage.empty()) {
+        Tried += "x11 on display " + X11DisplayName() + ": " + Shortage;
+        continue;
+      }
     if (Name == "wayland") {
       // SDL's own choice goes to Wayland only where a compositor is named.
       if (!Asked && std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("WAYLAND_SOCKET") == nullptr) {

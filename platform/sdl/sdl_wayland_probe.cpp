@@ -6,7 +6,6 @@
 // no keymap (a seat whose keyboard has gone: SDL's key state is never
 // made, and the keyboard's modifiers are applied to it all the same). The
 // viewer asks first, on a connection of its own.
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,9 +115,7 @@ std::optional<std::string> HandedOverRefusal() {
   AddressLength = sizeof Address;
   if (getpeername(Fd, reinterpret_cast<sockaddr*>(&Address), &AddressLength) != 0)
     return std::string("a socket connected to nothing");
-  pollfd Peer{Fd, POLLRDHUP, 0};
-  if (poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0)
-    return std::string("its peer has hung up");
+  if (PeerHungUp(Fd)) return std::string("its peer has hung up");
   return std::nullopt;
 }
 

@@ -152,6 +152,9 @@ bool HungUp() {
   return poll(&Watch, 1, 0) > 0 && (Watch.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// SDL's connection has failed, or the compositor has hung up.
+bool Lost() { return (Watched != nullptr && wl_display_get_error(Watched) != 0) || HungUp(); }
+
 }  // namespace
 
 void EndIfWaylandConnectionHungUp() {
@@ -159,7 +162,7 @@ void EndIfWaylandConnectionHungUp() {
 }
 
 std::optional<std::string> WaylandDisplayLoss() {
-  if ((Watched == nullptr || wl_display_get_error(Watched) == 0) && !HungUp()) return std::nullopt;
+  if (!Lost()) return std::nullopt;
   // Told once: by the loop from here, or by the watch's thread, which may
   // be saying it already and ends the process.
   if (Ending.exchange(true)) {
@@ -169,5 +172,5 @@ std::optional<std::string> WaylandDisplayLoss() {
 }
 
 void EndIfWaylandDisplayLost() {
-  if ((Watched != nullptr && wl_display_get_error(Watched) != 0) || HungUp()) SayLostAndEnd();
+  if (Lost()) SayLostAndEnd();
 }

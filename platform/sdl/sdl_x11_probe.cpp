@@ -34,10 +34,10 @@ std::string X11DisplayName() {
 }
 
 std::string X11Refusal() {
-  const char* Name = XDisplayName(nullptr);
-  if (Name == nullptr || *Name == '\0') return "x11: DISPLAY is not set";
-  const std::string Tried = std::string("x11 on display ") + Name + ": ";
-  if (std::strchr(Name, ':') == nullptr) return Tried + "not a display name (one looks like :0 or host:0)";
+  const std::string Name = X11DisplayName();
+  if (Name.empty()) return "x11: DISPLAY is not set";
+  const std::string Tried = "x11 on display " + Name + ": ";
+  if (Name.find(':') == std::string::npos) return Tried + "not a display name (one looks like :0 or host:0)";
   errno = 0;
   Display* Opened = XOpenDisplay(nullptr);
   const int Error = errno;

@@ -6,6 +6,7 @@ before it is used. The blocked states are made by the test's own silent
 peers, a window manager that maps nothing and stopped servers."""
 
 import os
+import select
 import signal
 import socket
 import time
@@ -28,7 +29,6 @@ def wayland_env(session, **env):
 
 
 def readable(sock):
-    import select
     return bool(select.select([sock], [], [], 0)[0])
 
 
