@@ -3,12 +3,11 @@
 // handler that draws a frame whenever the application has nothing else to do.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <string>
 
 #include "platform/form.h"
+#include "platform/gl.h"
 #include "platform/gl_binding.h"
 
 class TBitmap;

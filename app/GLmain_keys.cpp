@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The keyboard controls: nine keys, tested one after the other in the order
 // of the table; every row whose key matches acts.
-#include <GL/gl.h>
 
 #include "app/GLmain.h"
+#include "platform/gl.h"
 #include "platform/keys.h"
 #include "scene/scene_state.h"
 

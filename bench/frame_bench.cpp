@@ -4,8 +4,6 @@
 // GL commands with no platform layer, and GLU's mipmap build alone.
 // Usage: glshapes_bench [--smoke]
 // Prints medians of repeated runs as Markdown tables.
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -22,8 +20,9 @@
 
 #include "app/GLmain.h"
 #include "bench/bare_scene.h"
-#include "platform/application.h"
 #include "image/bitmap.h"
+#include "platform/application.h"
+#include "platform/gl.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
 #include "platform/sdl/sdl_internal.h"

@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 
-#include "platform/backend.h"
 #include "platform/guarded.h"
 #include "platform/message.h"
+#include "platform/process.h"
+#include "platform/window_system.h"
 
 // Never destroyed: nothing that runs at process exit may talk to the window
 // system, whose connection may be gone by then. Run destroys the forms.

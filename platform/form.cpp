@@ -3,8 +3,8 @@
 // guards which events reach the handlers.
 #include "platform/form.h"
 
-#include "platform/backend.h"
 #include "platform/guarded.h"
+#include "platform/window_system.h"
 
 TForm::TForm(TComponent* Owner, const FormProperties& Properties)
     : TComponent(Owner), Native_(CreateNativeWindow(Properties, this)) {}

@@ -8,21 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/form_properties.h"
 #include "platform/keys.h"
 #include "platform/object.h"
-
-struct NativeWindow;
-using WindowHandle = NativeWindow*;
-
-// The stored properties of a form. The geometry is the outer frame.
-struct FormProperties {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  std::string Caption;
-  bool Sizeable = true;
-};
 
 using NotifyEvent = std::function<void(TObject* Sender)>;
 using KeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;

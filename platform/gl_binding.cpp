@@ -3,7 +3,7 @@
 // the real binding's steps.
 #include "platform/gl_binding.h"
 
-#include "platform/backend.h"
+#include "platform/window_system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/form_properties.h"
 
 struct DeviceContext;
 struct GLContextObject;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/backend.h"
+#include "platform/process.h"
+#include "platform/window_system.h"
 
 namespace {
 

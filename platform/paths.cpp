@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/backend.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -4,20 +4,15 @@
 #include "platform/title.h"
 
 #include <cctype>
+#include <cstring>
 
-#include "platform/backend.h"
+#include "platform/process.h"
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* Separators = "/\\";
-#else
-constexpr const char* Separators = "/";
-#endif
-
 // What follows a path's last separator.
 std::string FileName(const std::string& Path) {
-  const std::size_t Slash = Path.find_last_of(Separators);
+  const std::size_t Slash = Path.find_last_of(PathSeparators);
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
@@ -43,14 +38,12 @@ const std::string& ApplicationTitle() {
 
 std::string ProgramNameFromInvocation(const std::string& Invocation) {
   std::string Name = FileName(Invocation);
-#if defined(_WIN32)
-  // A program's name is said without the executable's extension.
-  if (Name.size() > 4) {
-    std::string Extension = Name.substr(Name.size() - 4);
+  // A program's name is said without the executable's extension, in any case.
+  if (const std::size_t Length = std::strlen(ExecutableExtension); Length > 0 && Name.size() > Length) {
+    std::string Extension = Name.substr(Name.size() - Length);
     for (char& C : Extension) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    if (Extension == ".exe") Name.resize(Name.size() - 4);
+    if (Extension == ExecutableExtension) Name.resize(Name.size() - Length);
   }
-#endif
   // Each line said begins with the name: a control character in it (a
   // newline, say) would split the line or rewrite what is on the terminal.
   for (char& C : Name)

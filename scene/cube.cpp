@@ -4,7 +4,7 @@
 // texture once, upright and unmirrored.
 #include "scene/cube.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

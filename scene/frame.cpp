@@ -3,11 +3,9 @@
 // Every animation step is a fixed amount per frame: there is no clock.
 #include "scene/frame.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cmath>
 
+#include "platform/gl.h"
 #include "scene/cube.h"
 #include "scene/scene_state.h"
 

@@ -2,8 +2,7 @@
 // Scene set-up, run once, at the end of the main window's creation.
 #include "scene/setup.h"
 
-#include <GL/glu.h>
-
+#include "platform/gl.h"
 #include "scene/scene_state.h"
 
 const GLfloat Light1Ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};

@@ -3,7 +3,7 @@
 // the quadric, once the texture has loaded.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 extern const GLfloat Light1Ambient[4];
 extern const GLfloat Light1Diffuse[4];

@@ -3,13 +3,12 @@
 // one mipmapped texture.
 #include "scene/texture.h"
 
-#include <GL/glu.h>
-
 #include <array>
 #include <exception>
 #include <memory>
 
 #include "platform/bitmap.h"
+#include "platform/gl.h"
 
 TextureLoad LoadTextureFile(TBitmap& Bitmap, const std::string& FileName, GLuint Name) {
   try {

@@ -3,9 +3,9 @@
 // mipmapped texture of the scene.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <string>
+
+#include "platform/gl.h"
 
 class TBitmap;
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Ground for tests of the application loop and the main window on SDL's
-// offscreen driver: a fresh application object per test, messages caught,
-// and window events pushed as the window system would send them.
+// Ground for tests of the application loop and the main window on the fake
+// backend, the same on every system: a fresh application object per test,
+// messages caught, events sent as the window system would send them, and
+// the window's GL contexts real ones on the test surface.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,16 +13,10 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/fake/fake_backend.h"
 #include "platform/form.h"
 
 using Message = std::pair<std::string, std::string>;  // caption, text
-
-// Pushes an SDL window event (SDL_WINDOWEVENT_*) for a form's window, with
-// the event's data (the new size, for a size change).
-void PushWindowEvent(const TForm& Form, std::uint8_t Event, int Data1 = 0, int Data2 = 0);
-
-// Pushes a key-down for an SDL key code, with SDL modifier bits.
-void PushKeyDown(const TForm& Form, std::int32_t SDLKey, std::uint16_t Modifiers = 0, bool Repeat = false);
 
 // Each test starts from the scene state's load-time values, in a folder of
 // its own, which holds a texture file unless the test says otherwise.

@@ -2,17 +2,15 @@
 // The main window: the rendering context made at creation and released at
 // destruction, each creation failure with its own message, and the idle,
 // paint and resize handlers.
-#include <GL/gl.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/GLmain.h"
+#include "platform/gl.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/sdl/sdl_internal.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "tests/app_fixture.h"
@@ -88,8 +86,8 @@ TEST_F(FormMainTest, CreationGivesTheWindowACurrentContextWithTheRequestedFormat
   EXPECT_EQ(Binding.LastRequest.AlphaBits, 0);
   EXPECT_EQ(Binding.LastRequest.StencilBits, 0);
   ASSERT_NE(FormMain->GLContext, nullptr);
-  EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
-  EXPECT_NE(glGetString(GL_VERSION), nullptr);
+  EXPECT_EQ(FakeWindowOf(*FormMain).PixelFormat, 1);
+  EXPECT_NE(glGetString(GL_VERSION), nullptr) << "no context is current";
   GLint Red = 0, Depth = 0;
   glGetIntegerv(GL_RED_BITS, &Red);
   glGetIntegerv(GL_DEPTH_BITS, &Depth);
@@ -123,7 +121,7 @@ TEST_P(FormMainFailureTest, EachFailedStepShowsItsMessageAndTheNextStepsStillRun
   delete Application;
   Application = new TApplication;  // the fixture deletes this one
   EXPECT_EQ(Failing.Calls, (std::vector<std::string>{"MakeCurrent(none)", "DeleteContext"}));
-  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+  EXPECT_EQ(glGetString(GL_VERSION), nullptr) << "a context is still current";
 }
 
 const std::vector<std::string> AllSteps = {"GetDC", "ChoosePixelFormat", "SetPixelFormat", "CreateContext", "MakeCurrent"};
@@ -149,7 +147,7 @@ TEST_F(FormMainTest, DestructionReleasesTheContext) {
   Application = new TApplication;
   EXPECT_EQ(Binding.Calls, (std::vector<std::string>{"MakeCurrent(none)", "DeleteContext"}));
   EXPECT_EQ(Binding.Deleted, (std::vector<GLContextHandle>{Context}));
-  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+  EXPECT_EQ(glGetString(GL_VERSION), nullptr) << "a context is still current";
 }
 
 TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
@@ -169,12 +167,13 @@ TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
     EXPECT_FALSE(IdleDone);
     if (++Frames == 4) Application->Terminate();
   };
-  PushWindowEvent(*FormMain, SDL_WINDOWEVENT_FOCUS_GAINED);
+  FakeNotify(*FormMain, FakeNotice::FocusGained);
   Application->Run();
   // The first paint advanced the scene once without a swap; each frame
   // advanced it once more and was presented.
   EXPECT_EQ(Scene.AngleX, 5.0f);
   EXPECT_EQ(std::count(Binding.Calls.begin(), Binding.Calls.end(), "SwapBuffers"), 4);
+  EXPECT_EQ(FakeWindowOf(*FormMain).Swaps, 4);
 }
 
 TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheViewport) {
@@ -185,7 +184,7 @@ TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheV
   EXPECT_EQ(Scene.AngleY, 2.0f);
   EXPECT_TRUE(Binding.Calls.empty()) << "paint does not swap";
 
-  SDL_SetWindowSize(FormMain->Handle()->Window, 320, 200);
+  FakeResize(*FormMain, 320, 200);
   FormMain->NotifyResized();
   GLint Viewport[4];
   glGetIntegerv(GL_VIEWPORT, Viewport);
@@ -195,25 +194,28 @@ TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheV
 
 TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection) {
   MakeForm();
-  EXPECT_EQ(FormMain->ClientWidth(), 648);  // no window manager here: no frame
+  EXPECT_EQ(FormMain->ClientWidth(), 648);  // the fake window has no frame
   EXPECT_EQ(FormMain->ClientHeight(), 507);
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(FormMain->Handle()->Window, &X, &Y);
-  EXPECT_EQ(X, 110);
-  EXPECT_EQ(Y, 46);
-  EXPECT_STREQ(SDL_GetWindowTitle(FormMain->Handle()->Window), "");
-  EXPECT_TRUE(SDL_GetWindowFlags(FormMain->Handle()->Window) & SDL_WINDOW_RESIZABLE);
+  const FormProperties Made = FakeWindowOf(*FormMain).Properties;
+  EXPECT_EQ(Made.Left, 110);
+  EXPECT_EQ(Made.Top, 46);
+  EXPECT_EQ(Made.Caption, "");
+  EXPECT_TRUE(Made.Sizeable);
+  EXPECT_FALSE(FakeWindowOf(*FormMain).Shown) << "shown before the loop runs";
 
   int Resizes = 0;
   GLint Viewport[4] = {};
   auto Resize = FormMain->OnResize;
+  bool ShownAtResize = false;
   FormMain->OnResize = [&](TObject* Sender) {
     Resize(Sender);
     ++Resizes;
+    ShownAtResize = FakeWindowOf(*FormMain).Shown;
     glGetIntegerv(GL_VIEWPORT, Viewport);
   };
   Application->OnIdle = [](TObject*, bool&) { Application->Terminate(); };
   Application->Run();
+  EXPECT_TRUE(ShownAtResize);
   EXPECT_EQ(Resizes, 1);
   EXPECT_EQ(Viewport[2], 648);
   EXPECT_EQ(Viewport[3], 507);
@@ -235,6 +237,8 @@ TEST_P(FormMainTextureFailureTest, ShowsTheMessageOnceSetsNothingUpAndDrawsAWhit
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
   EXPECT_EQ(Scene.SceneQuadric, nullptr);
+  // Small enough for the test surface to hold the whole client area.
+  FakeResize(*FormMain, 200, 150);
   FormMain->FormResize(FormMain);
   RenderFrame();
   std::uint8_t Centre[3];

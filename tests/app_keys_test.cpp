@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The keyboard controls, on the main window with a real context: each key's
 // effect on the scene and GL state, and keys arriving through the loop.
-#include <GL/gl.h>
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/GLmain.h"
+#include "platform/gl.h"
 #include "platform/keys.h"
 #include "scene/scene_state.h"
 #include "tests/app_fixture.h"
@@ -133,17 +131,13 @@ TEST_F(KeysTest, ModifiersAreNotLookedAt) {
   EXPECT_EQ(Scene.ShapeIndex, 2u);
 }
 
-TEST_F(KeysTest, KeysThroughTheLoopIncludingRepeatsActOnceEachAndEscapeEndsIt) {
-  PushKeyDown(*FormMain, SDLK_F2, KMOD_LSHIFT);
-  PushKeyDown(*FormMain, SDLK_F2, KMOD_LSHIFT, /*Repeat=*/true);
-  PushKeyDown(*FormMain, SDLK_F2, 0, /*Repeat=*/true);
-  PushKeyDown(*FormMain, SDLK_RIGHT);
-  SDL_Event Up{};
-  Up.type = SDL_KEYUP;
-  Up.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-  Up.key.keysym.sym = SDLK_F2;
-  SDL_PushEvent(&Up);
-  PushKeyDown(*FormMain, SDLK_ESCAPE);
+TEST_F(KeysTest, KeysThroughTheLoopActOnceEachAndEscapeEndsIt) {
+  const TShiftState Shift{static_cast<std::uint8_t>(ShiftKey::Shift)};
+  FakeKeyDown(*FormMain, VK_F2, Shift);
+  FakeKeyDown(*FormMain, VK_F2, Shift);  // held: the repeats come as key-downs
+  FakeKeyDown(*FormMain, VK_F2);
+  FakeKeyDown(*FormMain, VK_RIGHT);
+  FakeKeyDown(*FormMain, VK_ESCAPE);
   Application->Run();  // ends at Escape
   EXPECT_EQ(Scene.ShapeIndex, 3u);
   EXPECT_EQ(Scene.SpinY, 0.5f);

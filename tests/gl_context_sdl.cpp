@@ -26,3 +26,19 @@ void EnsureTestContext() {
   ASSERT_NE(TestContext, nullptr) << SDL_GetError();
   ASSERT_EQ(SDL_GL_MakeCurrent(TestWindow, TestContext), 0) << SDL_GetError();
 }
+
+void* CreateSurfaceContext() {
+  EnsureTestContext();
+  // SDL makes the new context current; what was current stays so.
+  SDL_GLContext Current = SDL_GL_GetCurrentContext();
+  SDL_GLContext Made = SDL_GL_CreateContext(TestWindow);
+  SDL_GL_MakeCurrent(Current != nullptr ? TestWindow : nullptr, Current);
+  return Made;
+}
+
+bool MakeSurfaceContextCurrent(void* Context) {
+  if (Context == nullptr && TestWindow == nullptr) return true;  // nothing was ever current
+  return SDL_GL_MakeCurrent(Context != nullptr ? TestWindow : nullptr, static_cast<SDL_GLContext>(Context)) == 0;
+}
+
+void DeleteSurfaceContext(void* Context) { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context)); }

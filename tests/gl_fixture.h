@@ -4,13 +4,13 @@
 // small helpers to read back matrices, feedback geometry and pixels.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <vector>
+
+#include "platform/gl.h"
 
 constexpr int TestSurfaceSize = 256;
 
@@ -47,6 +47,13 @@ void ResetSceneState();
 // (SDL's offscreen driver on Linux, WGL on Windows) with a TestSurfaceSize
 // square client area and a 16-bit depth buffer.
 void EnsureTestContext();
+
+// Further contexts on the same surface, each with GL's initial state, for
+// the program's own binding to make and drop as it would its window's.
+// Making none current releases the thread's context.
+void* CreateSurfaceContext();
+bool MakeSurfaceContextCurrent(void* Context);
+void DeleteSurfaceContext(void* Context);
 
 class GLTest : public ::testing::Test {
  protected:

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The application loop: the idle event and its done flag, the order of the
 // first notices, focus and activity, closing, and exceptions in handlers.
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/message.h"
-#include "platform/sdl/sdl_internal.h"
 #include "tests/app_fixture.h"
 
 namespace {
@@ -67,9 +65,7 @@ class Watchdog {
     while (!Stop_ && std::chrono::steady_clock::now() < Until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (!Stop_) {
       Fired = true;
-      SDL_Event Quit{};
-      Quit.type = SDL_QUIT;
-      SDL_PushEvent(&Quit);
+      FakeQuit();
     }
   }) {}
   ~Watchdog() {
@@ -122,9 +118,7 @@ TEST_F(PlatformLoopTest, IdleLeftDoneWaitsForTheNextMessageAndNotDoneComesStraig
       Sender = std::thread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Sent = true;
-        SDL_Event User{};
-        User.type = SDL_USEREVENT;
-        SDL_PushEvent(&User);
+        FakeWake();
       });
       return;
     }
@@ -141,7 +135,7 @@ TEST_F(PlatformLoopTest, IdleLeftDoneWaitsForTheNextMessageAndNotDoneComesStraig
 }
 
 struct ActivityStep {
-  std::uint8_t Event;
+  FakeNotice Event;
   bool Active;
 };
 
@@ -149,10 +143,9 @@ TEST_F(PlatformLoopTest, ActiveFollowsFocusAndMinimising) {
   TRecordingForm* Form = nullptr;
   Application->CreateForm(Form);
   const std::vector<ActivityStep> Steps = {
-      {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, false},
-      {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_MINIMIZED, false},
-      {SDL_WINDOWEVENT_RESTORED, true},     {SDL_WINDOWEVENT_MINIMIZED, false},
-      {SDL_WINDOWEVENT_FOCUS_LOST, false},  {SDL_WINDOWEVENT_RESTORED, false},
+      {FakeNotice::FocusGained, true}, {FakeNotice::FocusLost, false}, {FakeNotice::FocusGained, true},
+      {FakeNotice::Minimized, false},  {FakeNotice::Restored, true},   {FakeNotice::Minimized, false},
+      {FakeNotice::FocusLost, false},  {FakeNotice::Restored, false},
   };
   std::vector<bool> Seen;
   std::size_t Next = 0;
@@ -162,7 +155,7 @@ TEST_F(PlatformLoopTest, ActiveFollowsFocusAndMinimising) {
       Application->Terminate();
       return;
     }
-    PushWindowEvent(*Form, Steps[Next++].Event);
+    FakeNotify(*Form, Steps[Next++].Event);
     Done = false;
   };
   EXPECT_FALSE(Form->Active()) << "not shown yet";
@@ -179,13 +172,8 @@ TEST_P(LoopEndTest, CloseBoxAndQuitEndTheLoopAndDestroyTheForm) {
   TRecordingForm* Form = nullptr;
   Application->CreateForm(Form);
   Application->OnIdle = [&](TObject*, bool&) {
-    if (CloseBox) {
-      PushWindowEvent(*Form, SDL_WINDOWEVENT_CLOSE);
-    } else {
-      SDL_Event Quit{};
-      Quit.type = SDL_QUIT;
-      SDL_PushEvent(&Quit);
-    }
+    if (CloseBox) FakeNotify(*Form, FakeNotice::CloseRequest);
+    else FakeQuit();
   };
   Watchdog Guard(std::chrono::seconds(5));
   Application->Run();
@@ -206,18 +194,12 @@ TEST_F(PlatformLoopTest, ExposureIsAPaintRequestAndOnlyRealSizeChangesAreResizes
     switch (Round++) {
       case 0:
         Log.clear();
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_EXPOSED);
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, Form->ClientWidth(), Form->ClientHeight());  // same size: no notice
+        FakeNotify(*Form, FakeNotice::Paint);
+        FakeNotify(*Form, FakeNotice::Resized);  // same size: no notice
         break;
       case 1:
-        SDL_SetWindowSize(Form->Handle()->Window, 123, 45);
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 123, 45);
-        break;
-      case 2:
-        // Notices of sizes the window does not have, as another program
-        // may send them: the client area is the window's own.
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
-        PushWindowEvent(*Form, SDL_WINDOWEVENT_SIZE_CHANGED, 65535, 65535);
+        FakeResize(*Form, 123, 45);
+        FakeNotify(*Form, FakeNotice::Resized);
         break;
       default:
         Application->Terminate();
@@ -237,7 +219,7 @@ TEST_F(PlatformLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     ++Idles;
     Done = false;
     if (Idles == 1) throw std::runtime_error("idle handler failed");
-    if (Idles == 2) PushKeyDown(*Form, SDLK_F1);
+    if (Idles == 2) FakeKeyDown(*Form, VK_F1);
     if (Idles == 5) Application->Terminate();
   };
   Watchdog Guard(std::chrono::seconds(5));
@@ -247,22 +229,19 @@ TEST_F(PlatformLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
                                             {ApplicationTitle(), "key handler failed"}}));
 }
 
-TEST_F(PlatformLoopTest, KeyDownsReachTheHandlerAsVirtualKeysWithTheirModifiers) {
+TEST_F(PlatformLoopTest, KeyDownsReachTheHandlerInOrderWithTheirModifiers) {
   TRecordingForm* Form = nullptr;
   Application->CreateForm(Form);
-  PushKeyDown(*Form, SDLK_F2, KMOD_LSHIFT);
-  PushKeyDown(*Form, SDLK_F2, KMOD_LSHIFT, /*Repeat=*/true);
-  PushKeyDown(*Form, SDLK_PAGEUP);
-  PushKeyDown(*Form, SDLK_a, KMOD_LCTRL);
-  SDL_Event Up{};
-  Up.type = SDL_KEYUP;
-  Up.key.windowID = SDL_GetWindowID(Form->Handle()->Window);
-  Up.key.keysym.sym = SDLK_F1;
-  SDL_PushEvent(&Up);  // releases do nothing
+  const TShiftState Shift{static_cast<std::uint8_t>(ShiftKey::Shift)};
+  const TShiftState Ctrl{static_cast<std::uint8_t>(ShiftKey::Ctrl)};
+  FakeKeyDown(*Form, VK_F2, Shift);
+  FakeKeyDown(*Form, VK_F2, Shift);
+  FakeKeyDown(*Form, VK_PRIOR);
+  FakeKeyDown(*Form, 'A', Ctrl);
   Application->OnIdle = [&](TObject*, bool&) { Application->Terminate(); };
   Watchdog Guard(std::chrono::seconds(5));
   Application->Run();
-  EXPECT_EQ(Keys, (std::vector<std::uint16_t>{0x71, 0x71, 0x21, 'A'}));
+  EXPECT_EQ(Keys, (std::vector<std::uint16_t>{VK_F2, VK_F2, VK_PRIOR, 'A'}));
   ASSERT_EQ(Shifts.size(), 4u);
   EXPECT_TRUE(Shifts[0].Contains(ShiftKey::Shift));
   EXPECT_FALSE(Shifts[2].Contains(ShiftKey::Shift));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Texture loading and scene set-up on a real context, with texture files
 // written by the test into a folder of its own.
-#include <GL/gl.h>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/gl.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "scene/setup.h"

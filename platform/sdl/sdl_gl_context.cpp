@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/gl_binding.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -20,7 +21,8 @@ T Failed(T Result, const std::string& Why) {
 }
 
 std::string SDLSaid(const char* Step) {
-  const std::string Shortage = DescriptorShortage();
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  const std::string Shortage = DescriptorShortage(Driver != nullptr ? Driver : "x11");
   return std::string(Step) + ": " + SDL_GetError() + (Shortage.empty() ? "" : " (" + Shortage + ")");
 }
 

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/message.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/wayland/wl_platform.h"
+#include "platform/x11/x11_platform.h"
 
 #ifndef GLSHAPES_APP_ID
 #error "GLSHAPES_APP_ID is the desktop entry's ID, from CMakeLists.txt"
@@ -137,7 +140,7 @@ WindowSystemStart StartVideo() {
       return Start;
     }
     ForgetWaylandDisplay();
-    Tried += Name == "x11"       ? X11Refusal()
+    Tried += Name == "x11"       ? X11Refusal(SDL_GetError())
              : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + SDL_GetError()
                                  : Name + ": " + SDL_GetError();
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/window_system.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The process on Windows: its console, the window system (the form class),
-// its free heap memory, its executable's path and the name it was started by.
+// The process on Windows: its console, its free heap memory, its
+// executable's path and the name it was started by.
 #include "platform/arguments.h"
+#include "platform/process.h"
 #include "platform/win32/win32_internal.h"
 
 #include <malloc.h>
@@ -88,36 +89,16 @@ std::vector<std::string> CommandLineWords() {
 
 }  // namespace
 
-const wchar_t* const FormWindowClass = L"glshapes.form";
+const char* const PathSeparators = "/\\";
+const char* const ExecutableExtension = ".exe";
 
 // The program's own files lie beside its executable.
 const char* const InstalledDataRelativeFolder = "";
 
-WindowSystemStart OpenWindowSystem(const std::string&) {
-  (void)AttachedAtStart;
-  WNDCLASSEXW Class{};
-  Class.cbSize = sizeof Class;
-  Class.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-  Class.lpfnWndProc = FormWindowProcedure;
-  Class.hInstance = GetModuleHandleW(nullptr);
-  Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));  // the program's icon, where it has one
-  Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  Class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  Class.lpszClassName = FormWindowClass;
-  WindowSystemStart Start;
-  if (RegisterClassExW(&Class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    Start.Tried = "win32: cannot register the window class: " + SystemReason(GetLastError());
-    return Start;
-  }
-  Start.Started = true;
-  return Start;
-}
-
-void CloseWindowSystem() { UnregisterClassW(FormWindowClass, GetModuleHandleW(nullptr)); }
-
 void ReleaseFreeMemory() { _heapmin(); }
 
 std::optional<bool> WriteToConsole(bool Error, const std::string& Text) {
+  (void)AttachedAtStart;
   HANDLE Console = ConsoleOf(Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (Console == nullptr) return std::nullopt;
   return WriteConsoleText(Console, Text);

@@ -2,8 +2,6 @@
 // Losing the display: when the connection to the X server breaks, the
 // process ends at once with status 1 and one line naming the display; a
 // protocol error does not end it.
-#include "platform/sdl/sdl_internal.h"
-
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,8 +9,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <iterator>
 #include <string>
+
+#include "platform/posix/posix_platform.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
@@ -52,36 +52,20 @@ int DisplayLost(Display* Lost) {
 // whose errors it wants to hear.
 int ProtocolError(Display*, XErrorEvent*) { return 0; }
 
-// A library that reads a dead connection's garbage may crash (Mesa's GLX
-// as it loads, with the X server killed a moment before) before Xlib can
-// tell the connection is gone. A fault once the watched connection has
-// hung up is the display's loss, and ends as one; any other fault goes to
-// the handler that was there before (the default's core dump, or a
-// sanitizer's report), by the fault again as the handler returns.
-constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-struct sigaction Before[std::size(Faults)];
+// The connection SDL's windows are on, and the line its loss is told by.
 int Connection = -1;
 char Line[512] = "";
 int LineLength = 0;
 
-void Faulted(int Signal) {
-  if (PeerHungUp(Connection)) {
-    const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
-    (void)Written;
-    _exit(1);
-  }
-  EndIfWaylandConnectionHungUp();
-  for (std::size_t I = 0; I < std::size(Faults); ++I)
-    if (Faults[I] == Signal) sigaction(Signal, &Before[I], nullptr);
-  // SIGABRT comes from abort(), which raises it again itself.
+// A crash once that connection has hung up is its loss.
+void EndIfHungUp() {
+  if (!PeerHungUp(Connection)) return;
+  const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
+  (void)Written;
+  _exit(1);
 }
 
 }  // namespace
-
-bool PeerHungUp(int Fd) {
-  pollfd Peer{Fd, POLLRDHUP, 0};
-  return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
-}
 
 void WatchX11Connection(struct _XDisplay* Connected) {
   if (Connection >= 0 || Connected == nullptr) return;
@@ -92,14 +76,6 @@ void WatchX11Connection(struct _XDisplay* Connected) {
   Connection = ConnectionNumber(Connected);
 }
 
-void EndFaultsAsLostDisplays() {
-  struct sigaction Take {};
-  Take.sa_handler = Faulted;
-  Take.sa_flags = SA_NODEFER;
-  sigemptyset(&Take.sa_mask);
-  for (std::size_t I = 0; I < std::size(Faults); ++I) sigaction(Faults[I], &Take, &Before[I]);
-}
-
 void WatchDisplayConnection(const std::string& ProgramName) {
   std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());
   WatchingProcess = getpid();
@@ -107,6 +83,7 @@ void WatchDisplayConnection(const std::string& ProgramName) {
   // it covers start-up too, and every connection SDL or GL opens later.
   XSetIOErrorHandler(DisplayLost);
   XSetErrorHandler(ProtocolError);
+  CheckOnFault(EndIfHungUp);
   // A write to a connection the server has closed would raise SIGPIPE and
   // kill the process before the library can tell the connection is gone
   // (seen: Mesa's frame sent to a server killed a moment before).

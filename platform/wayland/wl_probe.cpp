@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 

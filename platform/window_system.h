@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/form_properties.h"
 #include "platform/keys.h"
+
+class TForm;
+struct NativeWindow;
 
 // The window system.
 
@@ -24,26 +27,6 @@ struct WindowSystemStart {
 // says on standard error.
 WindowSystemStart OpenWindowSystem(const std::string& ProgramName);
 void CloseWindowSystem();
-
-// Gives the heap memory that is free back to the system.
-void ReleaseFreeMemory();
-
-// Writes Text (UTF-8, lines ending in \n) to standard error, or else to
-// standard output, where that stream is a console that takes text of its
-// own kind: whether all of it was taken (errno set when not). None where
-// the stream is a file, a pipe or a terminal the C runtime writes to.
-std::optional<bool> WriteToConsole(bool Error, const std::string& Text);
-
-// The running executable's full path; empty when it cannot be told.
-std::string ExecutablePath();
-
-// Where the installed program's data lies, relative to the executable's
-// folder, with a trailing separator; empty for the folder itself.
-extern const char* const InstalledDataRelativeFolder;
-
-// The name the process was started by (its first argument); empty when it
-// was given none.
-std::string InvocationName();
 
 // Windows. A native window knows the form it belongs to, which its events
 // name.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Why SDL could not open the X11 display: SDL says only "x11 not
+// Why the X11 display could not be opened: SDL says only "x11 not
 // available", which names neither the display nor the cause.
 #include <X11/Xlib.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string X11DisplayName() {
   return Name != nullptr ? Name : "";
 }
 
-std::string X11Refusal() {
+std::string X11Refusal(const std::string& AfterConnecting) {
   const std::string Name = X11DisplayName();
   if (Name.empty()) return "x11: DISPLAY is not set";
   const std::string Tried = "x11 on display " + Name + ": ";
@@ -42,7 +42,7 @@ std::string X11Refusal() {
   Display* Opened = XOpenDisplay(nullptr);
   const int Error = errno;
   if (Opened != nullptr) XCloseDisplay(Opened);  // it opens now: SDL failed on something after connecting
-  std::string Why = Opened == nullptr ? "cannot connect" : SDL_GetError();
+  std::string Why = Opened == nullptr ? "cannot connect" : AfterConnecting;
   if (Opened == nullptr)
     if (const std::string Missing = MissingScreen(Name); !Missing.empty()) return Tried + Missing;
   if (Opened == nullptr && Error != 0) Why += std::string(" (") + std::strerror(Error) + ")";

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The process on Linux: its standard streams, its limits, its free heap
-// memory, its executable's path and the name it was started by.
+// The process's limits on Linux: the files it may open and what Mesa's
+// software renderer needs of its address space and threads.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -12,39 +12,17 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#if defined(__GLIBC__)  // told by the headers above
-#include <malloc.h>
-#endif
-
-#include "platform/arguments.h"
 #include "platform/message.h"
-#include "platform/sdl/sdl_internal.h"
-
-// A closed standard stream would be taken by the next descriptor opened (the
-// display's connection, say), and what is written to it would go there.
-void GuardStandardStreams() {
-  for (int Fd = 0; Fd <= 2; ++Fd) {
-    if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int Null = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
-    if (Null >= 0 && Null != Fd) {
-      dup2(Null, Fd);
-      close(Null);
-    }
-  }
-}
+#include "platform/posix/posix_platform.h"
 
 // The viewer opens the display's connection, GL's drivers (and on Wayland
 // the window decorations' plugin and the buffers it shares) and the
 // texture. Under a lower limit SDL and GL fail with reasons of their own
-// that hide the cause, or half-way, with the window made. Measured with
-// the standard streams alone open: 8 on X11, 14 on Wayland.
-std::string DescriptorShortage() {
-  const char* Driver = SDL_GetCurrentVideoDriver();
-  return DescriptorShortage(Driver != nullptr ? Driver : "x11");
-}
-
+// that hide the cause, or half-way, with the window made. The needs are
+// measured in docs/reliability.md.
 std::string DescriptorShortage(const std::string& Driver) {
   const bool Wayland = Driver == "wayland";
   const rlim_t Needed = Wayland ? 14 : 8;
@@ -59,9 +37,8 @@ namespace {
 // Mesa's software renderer draws with one thread a processor (at most 32),
 // or LP_NUM_THREADS; each reserves address space, and under an
 // address-space limit below what they need it crashes or aborts, in no
-// order of the limit. Measured, from where every run drew: with Mesa 22
-// (Debian 12) 320 MB and 140 MB more a thread, with Mesa 25 (unstable)
-// 460 MB and 145 MB; a little more than the larger of both.
+// order of the limit. The figures below are a little more than the
+// largest measured (docs/reliability.md).
 constexpr long MaxDrawingThreads = 32;
 constexpr rlim_t BaseMB = 480;
 constexpr rlim_t ThreadMB = 150;
@@ -159,41 +136,4 @@ bool FitSoftwareRenderer() {
   SayOnStandardError(Need + "so it draws with " + Threads(Fits) + " (LP_NUM_THREADS=" + std::to_string(Fits) +
                      ") rather than " + std::to_string(Wanted));
   return true;
-}
-
-void ReleaseFreeMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-// The installed tree's bin/ and share/ are siblings.
-const char* const InstalledDataRelativeFolder = "../share/glshapes/";
-
-// A terminal takes the C runtime's UTF-8 as it is. A pipe whose reader has
-// gone would raise SIGPIPE and kill the process before the write could
-// fail and the failure be said: the signal is ignored from the first write.
-std::optional<bool> WriteToConsole(bool, const std::string&) {
-  static const bool Ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-  (void)Ignored;
-  return std::nullopt;
-}
-
-std::vector<std::string> ProgramArguments(int Count, const char* const* Arguments) {
-  return Count > 1 ? std::vector<std::string>(Arguments + 1, Arguments + Count) : std::vector<std::string>();
-}
-
-std::string ExecutablePath() {
-  char Path[4096];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof(Path) - 1);
-  if (Length <= 0) return {};
-  return std::string(Path, static_cast<std::size_t>(Length));
-}
-
-std::string InvocationName() {
-#if defined(__GLIBC__)
-  return program_invocation_name;
-#else
-  return {};
-#endif
 }

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Crashes that a lost display causes. A library that reads a dead
+// connection's garbage may crash (Mesa's GLX as it loads, with the X
+// server killed a moment before) before the connection can be told gone.
+// A crash once a watched connection has hung up is the display's loss, and
+// ends as one; any other goes to the handler that was there before (the
+// default's core dump, or a sanitizer's report), by the fault again as the
+// handler returns.
+#include <poll.h>
+
+#include <atomic>
+#include <csignal>
+#include <iterator>
+
+#include "platform/posix/posix_platform.h"
+
+namespace {
+
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction Before[std::size(Faults)];
+// One check for each kind of display connection.
+std::atomic<FaultCheck> Checks[2];
+
+void Faulted(int Signal) {
+  for (const std::atomic<FaultCheck>& Check : Checks)
+    if (const FaultCheck Run = Check.load()) Run();
+  for (std::size_t I = 0; I < std::size(Faults); ++I)
+    if (Faults[I] == Signal) sigaction(Signal, &Before[I], nullptr);
+  // SIGABRT comes from abort(), which raises it again itself.
+}
+
+}  // namespace
+
+bool PeerHungUp(int Fd) {
+  pollfd Peer{Fd, POLLRDHUP, 0};
+  return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+}
+
+void CheckOnFault(FaultCheck Check) {
+  for (std::atomic<FaultCheck>& Slot : Checks) {
+    FaultCheck Empty = nullptr;
+    if (Slot.load() == Check || Slot.compare_exchange_strong(Empty, Check)) return;
+  }
+}
+
+void EndFaultsAsLostDisplays() {
+  struct sigaction Take {};
+  Take.sa_handler = Faulted;
+  Take.sa_flags = SA_NODEFER;
+  sigemptyset(&Take.sa_mask);
+  for (std::size_t I = 0; I < std::size(Faults); ++I) sigaction(Faults[I], &Take, &Before[I]);
+}
