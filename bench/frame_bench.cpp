@@ -136,8 +136,6 @@ void FrameTable(const Settings& S) {
     }
 }
 
-volatile std::uint32_t Sink;
-
 double Seconds(const std::function<void()>& F) {
   const auto Start = Clock::now();
   F();
@@ -162,48 +160,46 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
   Application->Initialize();
   Application->CreateForm(FormMain);
   std::printf("\n| texture file | file size | LoadTexture ms | mipmap build alone ms | load / build | of which reading ms |"
-              " sampling ms | memory held while sampling |\n|---|---|---|---|---|---|---|---|\n");
-  for (int Size : S.TextureSizes) {
-    const std::string Folder = Scratch + "/" + std::to_string(Size);
-    std::filesystem::create_directories(Folder);
-    const TestImage Image = MakeImage(Size, Size, [](int X, int Y) {
-      return static_cast<std::uint32_t>(((X * 3) & 0xFF) | ((Y * 5) & 0xFF) << 8 | ((X ^ Y) & 0xFF) << 16);
-    });
-    const std::vector<std::uint8_t> File = EncodeBmp(Image, BmpLayout{});
-    WriteBytes(Folder + "/texture4.bmp", File);
-    std::filesystem::current_path(Folder);
+              " the rest ms | memory held while sampling |\n|---|---|---|---|---|---|---|---|\n");
+  // Every size is loaded once before any is measured: the heap has grown
+  // to what the largest needs, so that no row meets a heap that the
+  // others did not (the first row's build took twice as long otherwise).
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    for (int Size : S.TextureSizes) {
+      const std::string Folder = Scratch + "/" + std::to_string(Size);
+      std::filesystem::create_directories(Folder);
+      const TestImage Image = MakeImage(Size, Size, [](int X, int Y) {
+        return static_cast<std::uint32_t>(((X * 3) & 0xFF) | ((Y * 5) & 0xFF) << 8 | ((X ^ Y) & 0xFF) << 16);
+      });
+      const std::vector<std::uint8_t> File = EncodeBmp(Image, BmpLayout{});
+      WriteBytes(Folder + "/texture4.bmp", File);
+      std::filesystem::current_path(Folder);
 
-    // The floor: GLU's build of the same 256 x 256 block, already sampled.
-    const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Image.At(X, Y); });
-    std::vector<double> Load, Build, Read, Sample;
-    for (int R = 0; R < std::max(S.Repeats * 20, 3); ++R) {
-      Load.push_back(Seconds([] { FormMain->LoadTexture(); }));
-      glDeleteTextures(1, &FormMain->TextureName);
-      GLuint Name = 0;
-      glGenTextures(1, &Name);
-      glBindTexture(GL_TEXTURE_2D, Name);
-      Build.push_back(Seconds([&] {
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
-      }));
-      glDeleteTextures(1, &Name);
-      // The two parts of loading that are ours: reading the file, and
-      // sampling the block.
-      BmpImage Bitmap;
-      Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp", TextureSize); }));
-      std::uint32_t Mix = 0;
-      Sample.push_back(Seconds([&] {
-        std::uint32_t M = 0;
-        for (int X = 0; X < 256; ++X)
-          for (int Y = 0; Y < 256; ++Y) M ^= Bitmap.PixelColor(X, Y);
-        Mix = M;
-      }));
-      Sink = Mix;
+      // The floor: GLU's build of the same 256 x 256 block, already sampled.
+      const std::vector<std::uint8_t> Texels = TexelBlock([&](int X, int Y) { return Image.At(X, Y); });
+      std::vector<double> Load, Build, Read;
+      for (int R = 0; R < std::max(S.Repeats * 20, 3); ++R) {
+        Load.push_back(Seconds([] { FormMain->LoadTexture(); }));
+        glDeleteTextures(1, &FormMain->TextureName);
+        GLuint Name = 0;
+        glGenTextures(1, &Name);
+        glBindTexture(GL_TEXTURE_2D, Name);
+        Build.push_back(Seconds([&] {
+          gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
+        }));
+        glDeleteTextures(1, &Name);
+        // Of what is ours, reading the file; the rest is the block turned
+        // into texels, and the texture's own calls.
+        BmpImage Bitmap;
+        Read.push_back(Seconds([&] { Bitmap.LoadFromFile("texture4.bmp", TextureSize); }));
+      }
+      if (Pass == 0) continue;
+      const double L = Median(Load) * 1000, B = Median(Build) * 1000, Reading = Median(Read) * 1000;
+      std::printf("| %dx%d, 24 bits | %.1f MB | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f MB |\n", Size, Size,
+                  static_cast<double>(File.size()) / 1e6, L, B, L / B, Reading, L - B - Reading,
+                  static_cast<double>(BitmapKilobytes(Folder + "/texture4.bmp")) / 1024.0);
+      std::fflush(stdout);
     }
-    const double L = Median(Load) * 1000, B = Median(Build) * 1000;
-    std::printf("| %dx%d, 24 bits | %.1f MB | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f MB |\n", Size, Size,
-                static_cast<double>(File.size()) / 1e6, L, B, L / B, Median(Read) * 1000, Median(Sample) * 1000,
-                static_cast<double>(BitmapKilobytes(Folder + "/texture4.bmp")) / 1024.0);
-    std::fflush(stdout);
   }
   delete Application;
   Application = nullptr;

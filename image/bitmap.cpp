@@ -379,14 +379,16 @@ void Decoder::DecodePlainBlock(std::uint64_t Columns, std::uint64_t Rows, std::u
   const auto RowBytes = static_cast<std::size_t>((Columns * static_cast<std::uint64_t>(BitsPerPixel_) + 7) / 8);
   const std::uint64_t RowsPerRead = std::max<std::uint64_t>(1, RowChunk / Stride_);
   const std::uint64_t FirstFileRow = TopDown_ ? 0 : static_cast<std::uint64_t>(Height_) - Rows;
-  std::vector<std::uint8_t> Buffer(static_cast<std::size_t>((std::min(RowsPerRead, Rows) - 1) * Stride_) + RowBytes);
+  // Each read fills what it covers: the buffer is not cleared first.
+  const auto Buffer = std::make_unique_for_overwrite<std::uint8_t[]>(
+      static_cast<std::size_t>((std::min(RowsPerRead, Rows) - 1) * Stride_) + RowBytes);
   for (std::uint64_t Done = 0; Done < Rows;) {
     const std::uint64_t Count = std::min(RowsPerRead, Rows - Done);
     const std::uint64_t FileRow = FirstFileRow + Done;
     Bytes_.Read(DataOffset_ + FileRow * Stride_, static_cast<std::size_t>((Count - 1) * Stride_) + RowBytes,
-                Buffer.data(), "pixel data");
+                Buffer.get(), "pixel data");
     for (std::uint64_t I = 0; I < Count; ++I) {
-      const std::uint8_t* Row = Buffer.data() + I * Stride_;
+      const std::uint8_t* Row = Buffer.get() + I * Stride_;
       const std::uint64_t Y = TopDown_ ? FileRow + I : static_cast<std::uint64_t>(Height_) - 1 - (FileRow + I);
       std::uint32_t* Pixels = Out + Y * Columns;
       if (BitsPerPixel_ == 24) {  // the common case, in a loop of its own

@@ -51,6 +51,12 @@ class BmpImage {
     return BeyondBlock(X, Y);
   }
 
+  // The block as decoded: BlockHeight() rows of BlockWidth() colours, as
+  // PixelColor gives them, row 0 at the top.
+  std::uint64_t BlockWidth() const { return BlockWidth_; }
+  std::uint64_t BlockHeight() const { return BlockHeight_; }
+  const std::uint32_t* BlockRow(std::uint64_t Y) const { return &Block_[static_cast<std::size_t>(Y * BlockWidth_)]; }
+
  private:
   void LoadFrom(const ByteSource& Bytes, int BlockSize);
   std::uint32_t BeyondBlock(std::int64_t X, std::int64_t Y) const;

@@ -22,14 +22,27 @@ TextureLoad LoadTextureFile(TBitmap& Bitmap, const std::string& FileName, GLuint
   // image and t across it, the image mirrored about its main diagonal.
   static_assert(TextureSize * 3 % 4 == 0, "rows must meet GL's default unpack alignment");
   auto Texels = std::make_unique_for_overwrite<std::array<GLubyte, TextureSize * TextureSize * 3>>();
-  for (int X = 0; X < TextureSize; ++X)
-    for (int Y = 0; Y < TextureSize; ++Y) {
-      const std::uint32_t C = Bitmap.PixelColor(X, Y);
-      GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + static_cast<std::size_t>(Y)) * 3];
-      Texel[0] = static_cast<GLubyte>(C & 0xFF);
-      Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
-      Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
+  const auto Put = [&](int X, int Y, std::uint32_t C) {
+    GLubyte* Texel = &(*Texels)[(static_cast<std::size_t>(X) * TextureSize + static_cast<std::size_t>(Y)) * 3];
+    Texel[0] = static_cast<GLubyte>(C & 0xFF);
+    Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
+    Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
+  };
+  if (Bitmap.BlockWidth() >= TextureSize && Bitmap.BlockHeight() >= TextureSize) {
+    // The usual file holds the whole block: its decoded rows are read
+    // directly, a tile at a time, so that both the rows read and the
+    // texel rows written stay in the cache.
+    constexpr int Tile = 16;
+    for (int Y0 = 0; Y0 < TextureSize; Y0 += Tile) {
+      const std::uint32_t* Rows[Tile];
+      for (int I = 0; I < Tile; ++I) Rows[I] = Bitmap.BlockRow(static_cast<std::uint64_t>(Y0 + I));
+      for (int X = 0; X < TextureSize; ++X)
+        for (int I = 0; I < Tile; ++I) Put(X, Y0 + I, Rows[I][X]);
     }
+  } else {
+    for (int X = 0; X < TextureSize; ++X)
+      for (int Y = 0; Y < TextureSize; ++Y) Put(X, Y, Bitmap.PixelColor(X, Y));
+  }
   glBindTexture(GL_TEXTURE_2D, Name);
   // GLU's mipmap builder reads the GL version string and crashes on the
   // null it gets when no context is current; plain GL calls just do nothing.

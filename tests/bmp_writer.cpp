@@ -171,3 +171,50 @@ void WriteBytes(const std::string& Path, const std::vector<std::uint8_t>& Bytes)
   F.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
   if (!F) throw std::runtime_error("cannot write " + Path);
 }
+
+BmpLayout LayoutOf(int Bpp, BmpHeader Header, BmpCoding Coding, bool TopDown) {
+  return {.BitsPerPixel = Bpp, .Header = Header, .Coding = Coding, .TopDown = TopDown, .Name = {}};
+}
+
+BmpLayout WithMasks(BmpLayout Layout, std::uint32_t R, std::uint32_t G, std::uint32_t B) {
+  Layout.BitFields = true;
+  Layout.RedMask = R;
+  Layout.GreenMask = G;
+  Layout.BlueMask = B;
+  return Layout;
+}
+
+namespace {
+
+BmpLayout Named(BmpLayout Layout, std::string Name) {
+  Layout.Name = std::move(Name);
+  return Layout;
+}
+
+}  // namespace
+
+const std::vector<BmpLayout>& EveryLayout() {
+  static const std::vector<BmpLayout> Layouts = {
+      Named(LayoutOf(1), "Info1"),
+      Named(LayoutOf(4), "Info4"),
+      Named(LayoutOf(8), "Info8"),
+      Named(LayoutOf(16), "Info16Rgb555"),
+      Named(LayoutOf(24), "Info24"),
+      Named(LayoutOf(32), "Info32"),
+      Named(WithMasks(LayoutOf(16), 0xF800, 0x07E0, 0x001F), "Info16BitFields565"),
+      Named(WithMasks(LayoutOf(32), 0x000000FF, 0x0000FF00, 0x00FF0000), "Info32BitFieldsRgbx"),
+      Named(LayoutOf(1, BmpHeader::Info, BmpCoding::Plain, true), "TopDown1"),
+      Named(LayoutOf(8, BmpHeader::Info, BmpCoding::Plain, true), "TopDown8"),
+      Named(LayoutOf(24, BmpHeader::Info, BmpCoding::Plain, true), "TopDown24"),
+      Named(LayoutOf(1, BmpHeader::Core), "Core1"),
+      Named(LayoutOf(4, BmpHeader::Core), "Core4"),
+      Named(LayoutOf(8, BmpHeader::Core), "Core8"),
+      Named(LayoutOf(24, BmpHeader::Core), "Core24"),
+      Named(WithMasks(LayoutOf(32, BmpHeader::V4), 0xFF000000, 0x00FF0000, 0x0000FF00), "V4BitFields32"),
+      Named(WithMasks(LayoutOf(16, BmpHeader::V5), 0x001F, 0x07E0, 0xF800), "V5BitFields16"),
+      Named(LayoutOf(24, BmpHeader::V5), "V5Plain24"),
+      Named(LayoutOf(8, BmpHeader::Info, BmpCoding::RLE8), "RLE8"),
+      Named(LayoutOf(4, BmpHeader::Info, BmpCoding::RLE4), "RLE4"),
+  };
+  return Layouts;
+}

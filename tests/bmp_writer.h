@@ -27,6 +27,13 @@ struct BmpLayout {
   std::string Name = "";
 };
 
+// A layout of that many bits per pixel; with masks, of bit fields.
+BmpLayout LayoutOf(int BitsPerPixel, BmpHeader Header = BmpHeader::Info, BmpCoding Coding = BmpCoding::Plain,
+                   bool TopDown = false);
+BmpLayout WithMasks(BmpLayout Layout, std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue);
+// One of every layout the reader accepts, each named.
+const std::vector<BmpLayout>& EveryLayout();
+
 // The image in that layout. Palette layouts need at most 2^bits colours.
 std::vector<std::uint8_t> EncodeBmp(const TestImage& Image, const BmpLayout& Layout);
 

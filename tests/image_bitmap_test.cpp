@@ -95,40 +95,8 @@ TEST_P(BitmapWideRowsTest, TheBlockIsWholeAcrossReads) {
 INSTANTIATE_TEST_SUITE_P(Rows, BitmapWideRowsTest, ::testing::Bool(),
                          [](const auto& Info) { return Info.param ? "TopDown" : "BottomUp"; });
 
-BmpLayout L(int Bpp, BmpHeader Header = BmpHeader::Info, BmpCoding Coding = BmpCoding::Plain, bool TopDown = false) {
-  return {.BitsPerPixel = Bpp, .Header = Header, .Coding = Coding, .TopDown = TopDown, .Name = {}};
-}
-
-BmpLayout Masks(BmpLayout Layout, std::uint32_t R, std::uint32_t G, std::uint32_t B) {
-  Layout.BitFields = true;
-  Layout.RedMask = R;
-  Layout.GreenMask = G;
-  Layout.BlueMask = B;
-  return Layout;
-}
-
-BmpLayout Named(BmpLayout Layout, std::string Name) {
-  Layout.Name = std::move(Name);
-  return Layout;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BitmapLayoutTest,
-    ::testing::Values(Named(L(1), "Info1"), Named(L(4), "Info4"), Named(L(8), "Info8"), Named(L(16), "Info16Rgb555"),
-                      Named(L(24), "Info24"), Named(L(32), "Info32"),
-                      Named(Masks(L(16), 0xF800, 0x07E0, 0x001F), "Info16BitFields565"),
-                      Named(Masks(L(32), 0x000000FF, 0x0000FF00, 0x00FF0000), "Info32BitFieldsRgbx"),
-                      Named(L(1, BmpHeader::Info, BmpCoding::Plain, true), "TopDown1"),
-                      Named(L(8, BmpHeader::Info, BmpCoding::Plain, true), "TopDown8"),
-                      Named(L(24, BmpHeader::Info, BmpCoding::Plain, true), "TopDown24"),
-                      Named(L(1, BmpHeader::Core), "Core1"), Named(L(4, BmpHeader::Core), "Core4"),
-                      Named(L(8, BmpHeader::Core), "Core8"), Named(L(24, BmpHeader::Core), "Core24"),
-                      Named(Masks(L(32, BmpHeader::V4), 0xFF000000, 0x00FF0000, 0x0000FF00), "V4BitFields32"),
-                      Named(Masks(L(16, BmpHeader::V5), 0x001F, 0x07E0, 0xF800), "V5BitFields16"),
-                      Named(L(24, BmpHeader::V5), "V5Plain24"),
-                      Named(L(8, BmpHeader::Info, BmpCoding::RLE8), "RLE8"),
-                      Named(L(4, BmpHeader::Info, BmpCoding::RLE4), "RLE4")),
-    [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapLayoutTest, ::testing::ValuesIn(EveryLayout()),
+                         [](const auto& Info) { return Info.param.Name; });
 
 // A file's bytes with a little-endian field overwritten.
 std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> File, std::size_t At, std::uint64_t Value, int Bytes) {
@@ -139,7 +107,7 @@ std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> File, std::size_t At
 // Header, palette and a hand-made run-length stream.
 std::vector<std::uint8_t> CodedFile(int Bpp, int Width, int Height, const std::vector<std::uint32_t>& Palette,
                                     const std::vector<std::uint8_t>& Stream) {
-  std::vector<std::uint8_t> File = EncodeBmp(MakeImage(1, 1, [](int, int) { return Black; }), L(Bpp));
+  std::vector<std::uint8_t> File = EncodeBmp(MakeImage(1, 1, [](int, int) { return Black; }), LayoutOf(Bpp));
   File.resize(54);
   File = Patched(File, 18, static_cast<std::uint32_t>(Width), 4);
   File = Patched(File, 22, static_cast<std::uint32_t>(Height), 4);
@@ -231,8 +199,8 @@ struct HostileCase {
   std::function<std::vector<std::uint8_t>()> Make;
 };
 
-std::vector<std::uint8_t> Valid24() { return EncodeBmp(Reference(8), L(24)); }
-std::vector<std::uint8_t> Valid8() { return EncodeBmp(Reference(8), L(8)); }
+std::vector<std::uint8_t> Valid24() { return EncodeBmp(Reference(8), LayoutOf(24)); }
+std::vector<std::uint8_t> Valid8() { return EncodeBmp(Reference(8), LayoutOf(8)); }
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> File, std::size_t Size) {
   File.resize(Size);
   return File;
@@ -258,7 +226,7 @@ std::vector<HostileCase> HostileCases() {
       {"RLE4On8Bits", [] { return Patched(Valid8(), 30, 2, 4); }},
       {"RLETopDown", [] { return Patched(Patched(Valid8(), 30, 1, 4), 22, static_cast<std::uint32_t>(-7), 4); }},
       {"BitFieldsOn24Bits", [] { return Patched(Valid24(), 30, 3, 4); }},
-      {"MaskNotContiguous", [] { return EncodeBmp(Reference(8), Masks(L(16), 0x0F0F, 0x00F0, 0xF000)); }},
+      {"MaskNotContiguous", [] { return EncodeBmp(Reference(8), WithMasks(LayoutOf(16), 0x0F0F, 0x00F0, 0xF000)); }},
       {"OffsetPastTheEnd", [] { return Patched(Valid24(), 10, 0xFFFFFFF0u, 4); }},
       {"OffsetAtTheEnd", [] { auto F = Valid24(); return Patched(F, 10, F.size(), 4); }},
       {"HeaderSize13", [] { return Patched(Valid24(), 14, 13, 4); }},
@@ -389,7 +357,7 @@ TEST_F(BitmapFile, AFileLoadsAsItsBytesDoWhateverItsName) {
   // and a character beyond the basic plane.
   for (const std::string Name : {"image.bmp", "na\u00efve \u00fcmlaut.bmp", "\u6a21\u69d8 \U0001F9CA.bmp"}) {
     const std::string Path = Dir + "/" + Name;
-    WriteUtf8Named(Path, EncodeBmp(Image, L(24)));
+    WriteUtf8Named(Path, EncodeBmp(Image, LayoutOf(24)));
     BmpImage Bitmap;
     Bitmap.LoadFromFile(Path, Block);
     ExpectDecodes(Bitmap, Image);
@@ -411,7 +379,7 @@ TEST_F(BitmapFile, AHugeFileIsReadOnlyWhereTheBlockLies) {
   // 256 columns, 2.8 million rows bottom-up (2 GB), all of it a hole but
   // the last 256 rows, which are the image's top rows: the block.
   constexpr std::uint32_t Rows = 2800000, Stride = 256 * 3;
-  std::vector<std::uint8_t> Head = Patched(Patched(Cut(EncodeBmp(Reference(8), L(24)), 54), 18, 256, 4), 22, Rows, 4);
+  std::vector<std::uint8_t> Head = Patched(Patched(Cut(EncodeBmp(Reference(8), LayoutOf(24)), 54), 18, 256, 4), 22, Rows, 4);
   Head = Patched(Patched(Head, 10, 54, 4), 34, 0, 4);
   const std::string Path = Dir + "/huge.bmp";
   WriteBytes(Path, Head);

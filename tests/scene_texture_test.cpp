@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Texture loading and scene set-up on a real context, with texture files
 // written by the test into a folder of its own.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -113,6 +114,30 @@ TEST_P(TextureBlockTest, ImagePixelXYLandsAtTexelRowXColumnYOfAFullMipmapChain) 
 
 INSTANTIATE_TEST_SUITE_P(Images, TextureBlockTest, ::testing::ValuesIn(BlockCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// In every layout the reader accepts, a file that covers the block gives
+// the texels its pixels' colours give: the loader reads the decoded rows
+// directly, and a look-up of each pixel must agree.
+class TextureLayoutTest : public SceneTextureTest, public ::testing::WithParamInterface<BmpLayout> {};
+
+TEST_P(TextureLayoutTest, TheTexelsAreThePixelsColoursForEveryLayout) {
+  const int Colours = 1 << std::min(GetParam().BitsPerPixel, 8);
+  const auto Image = MakeImage(260, 258, [Colours](int X, int Y) {
+    const std::uint32_t I = static_cast<std::uint32_t>((X * 7 + Y * 3 + X * Y / 5) % Colours);
+    return I * 0x010203u & 0xFFFFFF;
+  });
+  const std::vector<std::uint8_t> Bytes = EncodeBmp(Image, GetParam());
+  ASSERT_TRUE(Load(Bytes)) << Reason;
+  TBitmap Looked;
+  Looked.LoadFromBytes(Bytes.data(), Bytes.size(), TextureSize);
+  const auto Texels = BaseLevel();
+  for (int X = 0; X < 256; ++X)
+    for (int Y = 0; Y < 256; ++Y)
+      ASSERT_EQ(Texel(Texels, X, Y), Looked.PixelColor(X, Y)) << "texel row " << X << " column " << Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TextureLayoutTest, ::testing::ValuesIn(EveryLayout()),
+                         [](const auto& Info) { return Info.param.Name; });
 
 TEST_F(SceneTextureTest, APureRedPixelGivesTexelBytes255_0_0) {
   ASSERT_TRUE(Load(EncodeBmp(MakeImage(1, 1, [](int, int) { return 0x0000FFu; }), BmpLayout{})));
