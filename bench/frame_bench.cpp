@@ -163,7 +163,7 @@ void TextureTable(const Settings& S, const std::string& Scratch) {
               " the rest ms | memory held while sampling |\n|---|---|---|---|---|---|---|---|\n");
   // Every size is loaded once before any is measured: the heap has grown
   // to what the largest needs, so that no row meets a heap that the
-  // others did not (the first row's build took twice as long otherwise).
+  // others did not.
   for (int Pass = 0; Pass < 2; ++Pass) {
     for (int Size : S.TextureSizes) {
       const std::string Folder = Scratch + "/" + std::to_string(Size);

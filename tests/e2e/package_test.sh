@@ -77,7 +77,7 @@ for DEB in glshapes glshapes-dbgsym; do
 done
 
 # lintian on the source and the binaries, every level: no tag but those
-# the README explains, under "Packaging for Debian". An uploader clears the
+# docs/packaging.md explains. An uploader clears the
 # first; a homepage, a watch file and upstream metadata wait for the
 # project to have a home (appstreamcli 1.x fails the metainfo for the
 # homepage alone, which the check of it below holds to); the rest are one release's lintian or policy
@@ -89,7 +89,7 @@ LINTIAN=$(lintian --pedantic --display-info --display-experimental --fail-on non
   grep -v '^running with root privileges' || true)
 BAD=$(grep -vE "^[EWIPX]: [^ ]+( source)?: ($EXPLAINED)( |$)" <<<"$LINTIAN" || true)
 [[ -z $BAD ]] || fail "lintian: $BAD"
-pass "lintian on source and binaries, every level: only the tags the README explains; $(grep -c . <<<"$LINTIAN") in all"
+pass "lintian on source and binaries, every level: only the tags docs/packaging.md explains; $(grep -c . <<<"$LINTIAN") in all"
 
 DEB=$(ls "$E2E_TMP"/first/glshapes_*.deb)
 ROOT="$E2E_TMP/unpacked"
