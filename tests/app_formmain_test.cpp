@@ -160,11 +160,12 @@ TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
   EXPECT_EQ(Scene.AngleX, 0.0f);
   EXPECT_TRUE(Binding.Calls.empty());
 
-  int Frames = 0;
+  int Frames = 0, Presented = 0;
   auto Idle = Application->OnIdle;
   Application->OnIdle = [&](TObject* Sender, bool& IdleDone) {
     Idle(Sender, IdleDone);
     EXPECT_FALSE(IdleDone);
+    Presented = FakeWindowOf(*FormMain).Swaps;  // the loop destroys the form as it ends
     if (++Frames == 4) Application->Terminate();
   };
   FakeNotify(*FormMain, FakeNotice::FocusGained);
@@ -173,7 +174,7 @@ TEST_F(FormMainTest, IdleDrawsAndPresentsOnlyWhileTheWindowIsActive) {
   // advanced it once more and was presented.
   EXPECT_EQ(Scene.AngleX, 5.0f);
   EXPECT_EQ(std::count(Binding.Calls.begin(), Binding.Calls.end(), "SwapBuffers"), 4);
-  EXPECT_EQ(FakeWindowOf(*FormMain).Swaps, 4);
+  EXPECT_EQ(Presented, 4);
 }
 
 TEST_F(FormMainTest, PaintAdvancesTheSceneOnceWithoutPresentingAndResizeSetsTheViewport) {
