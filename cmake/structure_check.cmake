@@ -18,12 +18,12 @@ endif()
 # platform/gl.h, the one shared file that includes GL's.
 set(SYSTEM_HEADERS
   "SDL" "^SDL[_.a-z0-9]*\\.h$|^SDL2/" "sdl"
-  "X11" "^X11/" "sdl|x11"
-  "Wayland" "^wayland-" "sdl|wayland"
+  "X11" "^X11/" "sdl|sdl/x11"
+  "Wayland" "^wayland-" "sdl|sdl/wayland"
   "the Windows API" "^(windows|winuser|wingdi|shellapi|commctrl)\\.h$" "win32"
   "the system's GL" "^(GL|OpenGL|EGL)/" "sdl|win32|.")
 set(OS_MACROS "_WIN32|_WIN64|__linux__|__APPLE__|__unix__|__MINGW32__|__GLIBC__")
-set(SYSTEM_FOLDERS "platform/sdl/|platform/win32/|platform/posix/|platform/x11/|platform/wayland/|platform/fake/")
+set(SYSTEM_FOLDERS "platform/sdl/|platform/win32/|platform/posix/|platform/fake/")
 
 # The module a file (without its extension) belongs to. A part of a module
 # (GLmain_keys.cpp, form_properties.h) is a file of the module's name, an

@@ -26,7 +26,7 @@ endfunction()
 file(REMOVE_RECURSE ${TREE})
 put(platform/gl.h "#include <GL/gl.h>")
 put(platform/sdl/sdl_window.cpp "#include <SDL.h>\n#include <X11/Xlib.h>\n#include \"platform/form.h\"")
-put(platform/x11/x11_probe.cpp "#include <X11/Xlib.h>")
+put(platform/sdl/x11/x11_probe.cpp "#include <X11/Xlib.h>")
 put(platform/posix/posix_process.cpp "#if defined(__GLIBC__)\n#endif")
 put(platform/form.h "#include \"platform/form_properties.h\"")
 put(platform/form_properties.h "")
@@ -40,14 +40,17 @@ put(scene/frame.cpp "#include \"platform/gl.h\"")
 expect_check(TRUE)
 
 put(scene/frame.cpp "#include <GL/glu.h>\n#include <SDL2/SDL.h>")
-put(platform/x11/x11_probe.cpp "#include <SDL_syswm.h>")
+put(platform/sdl/x11/x11_probe.cpp "#include <SDL_syswm.h>")
 put(image/file.cpp "#include <windows.h>")
+put(platform/posix/posix_faults.cpp "#include <X11/Xlib.h>\n#include <wayland-client.h>")
 put(app/GLmain.cpp "#include \"app/GLmain.h\"\n#if defined(_WIN32)\n#endif")
 put(platform/message.cpp "#include \"platform/message.h\"\n#include \"platform/form.h\"")
 expect_check(FALSE
   "scene/frame.cpp: includes <GL/glu.h>"
   "scene/frame.cpp: includes <SDL2/SDL.h>, which is SDL's"
-  "platform/x11/x11_probe.cpp: includes <SDL_syswm.h>"
+  "platform/sdl/x11/x11_probe.cpp: includes <SDL_syswm.h>"
   "image/file.cpp: includes <windows.h>, which is the Windows API's"
+  "platform/posix/posix_faults.cpp: includes <X11/Xlib.h>, which is X11's"
+  "platform/posix/posix_faults.cpp: includes <wayland-client.h>, which is Wayland's"
   "app/GLmain.cpp: a shared file tests the operating system"
   "a circle between modules: platform/form -> platform/message -> platform/form")

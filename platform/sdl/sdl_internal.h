@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Inside the SDL backend only: what its files share. SDL's headers are
-// included under platform/sdl/ only; what uses Xlib or libwayland alone
-// lies in platform/x11/ and platform/wayland/.
+// included in platform/sdl/ only; what uses Xlib or libwayland alone lies
+// in its x11/ and wayland/ folders.
 #pragma once
 
 #include <SDL.h>

@@ -11,8 +11,8 @@
 #include "platform/message.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/wayland/wl_platform.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/sdl/x11/x11_platform.h"
 
 #ifndef GLSHAPES_APP_ID
 #error "GLSHAPES_APP_ID is the desktop entry's ID, from CMakeLists.txt"

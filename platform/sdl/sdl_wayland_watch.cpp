@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_internal.h"
-#include "platform/wayland/wl_platform.h"
+#include "platform/sdl/wayland/wl_platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_internal.h"
-#include "platform/wayland/wl_platform.h"
+#include "platform/sdl/wayland/wl_platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_internal.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/sdl/x11/x11_platform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/sdl/x11/x11_platform.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <cstring>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/wayland/wl_platform.h"
+#include "platform/sdl/wayland/wl_platform.h"
 
 namespace {
 
