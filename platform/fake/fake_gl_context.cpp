@@ -12,6 +12,8 @@ namespace {
 
 FakeGLSurface Lent;
 
+int FormatOf(const DeviceContext* DC) { return DC->Window->State.PixelFormat; }
+
 }  // namespace
 
 void FakeLendGLSurface(FakeGLSurface Surface) { Lent = std::move(Surface); }
@@ -27,16 +29,16 @@ int GLBinding::ChoosePixelFormat(DeviceContextHandle DC, const PixelFormatDescri
 }
 
 bool GLBinding::SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor&) {
-  if (DC == nullptr || Format < 1 || (DC->PixelFormat != 0 && DC->PixelFormat != Format)) {
+  if (DC == nullptr || Format < 1 || (FormatOf(DC) != 0 && FormatOf(DC) != Format)) {
     NoteGLBindingFailure("the surface has another format");
     return false;
   }
-  DC->PixelFormat = Format;
+  DC->Window->State.PixelFormat = Format;
   return true;
 }
 
 GLContextHandle GLBinding::CreateContext(DeviceContextHandle DC) {
-  if (DC == nullptr || DC->PixelFormat == 0) {
+  if (DC == nullptr || FormatOf(DC) == 0) {
     NoteGLBindingFailure("the surface has no format");
     return nullptr;
   }
@@ -61,7 +63,7 @@ bool GLBinding::DeleteContext(GLContextHandle Context) {
 }
 
 bool GLBinding::SwapBuffers(DeviceContextHandle DC) {
-  if (DC == nullptr || DC->PixelFormat == 0) return false;
+  if (DC == nullptr || FormatOf(DC) == 0) return false;
   ++DC->Window->State.Swaps;
   return true;
 }

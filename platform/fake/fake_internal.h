@@ -7,8 +7,7 @@
 #include "platform/window_system.h"
 
 struct DeviceContext {
-  NativeWindow* Window = nullptr;
-  int PixelFormat = 0;  // 0 until set
+  NativeWindow* Window = nullptr;  // whose state holds the surface's format
 };
 
 struct GLContextObject {

@@ -29,10 +29,7 @@ void DestroyNativeWindow(NativeWindow* Native) {
 
 void ShowNativeWindow(NativeWindow* Native) {
   Native->State.Shown = true;
-  LayerEvent Exposed;
-  Exposed.What = LayerEvent::Kind::Paint;
-  Exposed.Form = Native->Form;
-  Queue(Exposed);
+  FakeNotify(*Native->Form, FakeNotice::Paint);
 }
 
 void HideNativeWindow(NativeWindow* Native) { Native->State.Shown = false; }
@@ -50,8 +47,4 @@ void FakeResize(const TForm& Form, int Width, int Height) {
   FakeNotify(Form, FakeNotice::Resized);
 }
 
-FakeWindowState FakeWindowOf(const TForm& Form) {
-  FakeWindowState State = Form.Handle()->State;
-  State.PixelFormat = Form.Handle()->DC.PixelFormat;
-  return State;
-}
+FakeWindowState FakeWindowOf(const TForm& Form) { return Form.Handle()->State; }

@@ -44,12 +44,16 @@ Clock::time_point WaitEnds;
 constexpr char SignalByte = 1;
 constexpr char LossByte = 2;
 
+// Hands the keeper a byte; safe in a signal handler.
+void Tell(char Byte) {
+  const ssize_t Written = write(Wake[1], &Byte, 1);
+  (void)Written;
+}
+
 void AskedToEnd(int) {
   const int Saved = errno;
   EndAsked = true;
-  const char Byte = SignalByte;
-  const ssize_t Written = write(Wake[1], &Byte, 1);
-  (void)Written;
+  Tell(SignalByte);
   errno = Saved;
 }
 
@@ -108,12 +112,6 @@ void* KeepDeadlines(void*) {
   }
 }
 
-void WakeKeeper() {
-  const char Byte = 0;
-  const ssize_t Written = write(Wake[1], &Byte, 1);
-  (void)Written;
-}
-
 }  // namespace
 
 void KeepDeadlines(const std::string& ProgramName) {
@@ -161,7 +159,7 @@ void AwaitWithin(const std::string& What) {
     LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
     WaitEnds = Clock::now() + std::chrono::seconds(StartupWaitSeconds);
   }
-  WakeKeeper();
+  Tell(0);
 }
 
 void AwaitNoMore() {
@@ -169,11 +167,7 @@ void AwaitNoMore() {
     const std::lock_guard<std::mutex> Held(Lock);
     LineLength = 0;
   }
-  WakeKeeper();
+  Tell(0);
 }
 
-void EndSoon() {
-  const char Byte = LossByte;
-  const ssize_t Written = write(Wake[1], &Byte, 1);
-  (void)Written;
-}
+void EndSoon() { Tell(LossByte); }
