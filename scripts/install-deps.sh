@@ -43,16 +43,30 @@ done
 
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
+# As root, or through sudo where it may be used: without a password, or
+# with one that a terminal can give. Otherwise the line to run as root.
 SUDO=()
 if [[ $(id -u) -ne 0 ]]; then
-  if ! command -v sudo >/dev/null; then
-    echo "$0: installing needs root or sudo; as root, run:" >&2
+  if ! command -v sudo >/dev/null ||
+     ! { sudo -n true 2>/dev/null || { { : </dev/tty; } 2>/dev/null && sudo -v; }; }; then
+    echo "$0: installing needs root, or sudo that this user may use; as root, run:" >&2
     echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   SUDO=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# sudo drops the environment: apt and debconf get theirs through env, so
+# that no package asks a question (tzdata would, on a fresh system), and in
+# English, which the summary below reads.
+APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true LC_ALL=C.UTF-8
+     apt-get -o Dpkg::Use-Pty=0 -o APT::Color=0)
+echo "${0##*/}: updating the package lists" >&2
+"${APT[@]}" update -q
+
+# What it comes to, in one line, before apt says it all.
+plan=$("${APT[@]}" install --no-install-recommends --assume-no "${missing[@]}" 2>/dev/null || true)
+count=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+download=$(sed -n 's/^Need to get \(.*\) of archives\.$/\1/p' <<<"$plan")
+disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' <<<"$plan")
+echo "${0##*/}: installing ${#missing[@]} missing packages${count:+, $count with what they need}${download:+ ($download to download, ${disk:-?} on disk)}" >&2
+"${APT[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -7,7 +7,7 @@
 # with the network; the tests run in a network namespace of their own, so
 # that their X servers and compositors cannot meet the host's.
 #
-# Usage: scripts/test-release.sh [--arch ARCH] [--what all|linux|package] [--fresh] RELEASE
+# Usage: scripts/test-release.sh [--arch ARCH] [--what all|linux|package] [--user sudo|plain] [--fresh] RELEASE
 #   RELEASE   bookworm (12), trixie (13) or sid (unstable), or any suite
 #   --arch    the testbed's architecture (the host's by default; i386 runs
 #             natively on amd64)
@@ -17,6 +17,11 @@
 #               soaks and the package (no sanitizers, no Windows)
 #             package: only the build dependencies, and the Debian package
 #               built from the tree with its build-time tests
+#   --user    as an ordinary user with a home of mode 700, LANG unset, the
+#             clone in that home, rather than as root: sudo, a user who
+#             may use sudo without a password, who installs what the
+#             tests need through it; plain, a user who may not (the
+#             installs then say what to run as root, and fail)
 #   --fresh   make the testbed anew rather than update the cached one
 # Needs root. The cache is $GLSHAPES_TESTBEDS, or /var/cache/glshapes-testbeds.
 # The archive is the first one named in the host's apt sources, or $MIRROR.
@@ -26,11 +31,13 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 ARCH=$(dpkg --print-architecture)
 WHAT=all
 FRESH=0
-usage() { echo "usage: $0 [--arch ARCH] [--what all|linux|package] [--fresh] RELEASE" >&2; exit 2; }
+USER_KIND=
+usage() { echo "usage: $0 [--arch ARCH] [--what all|linux|package] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
 while [[ $# -gt 0 ]]; do
   case $1 in
     --arch) ARCH=${2:?}; shift 2 ;;
     --what) WHAT=${2:?}; shift 2 ;;
+    --user) USER_KIND=${2:?}; shift 2 ;;
     --fresh) FRESH=1; shift ;;
     -*) usage ;;
     *) [[ -z ${RELEASE:-} ]] || usage; RELEASE=$1; shift ;;
@@ -38,6 +45,7 @@ while [[ $# -gt 0 ]]; do
 done
 [[ -n ${RELEASE:-} && $RELEASE =~ ^[a-z0-9-]+$ && $ARCH =~ ^[a-z0-9]+$ ]] || usage
 case $WHAT in all | linux | package) ;; *) usage ;; esac
+case $USER_KIND in '' | sudo | plain) ;; *) usage ;; esac
 [[ $(id -u) == 0 ]] || { echo "$0: making a testbed and entering it need root" >&2; exit 1; }
 git -C "$SOURCE" rev-parse --verify -q HEAD >/dev/null || { echo "$0: $SOURCE is not a git checkout" >&2; exit 1; }
 [[ -z $(git -C "$SOURCE" status --porcelain --untracked-files=no) ]] ||
@@ -82,12 +90,28 @@ fi
 # The host finds the archive through these.
 cp /etc/hosts /etc/resolv.conf "$ROOT/etc/"
 
-# HEAD, cloned afresh.
-rm -rf --one-file-system "$ROOT/root/glshapes"
-git clone --quiet --no-hardlinks "$SOURCE" "$ROOT/root/glshapes"
+# The user the tests run as, and HEAD, cloned afresh into their home.
+TESTER=root TESTER_HOME=/root
+if [[ -n $USER_KIND ]]; then
+  TESTER=tester TESTER_HOME=/home/tester
+  chroot "$ROOT" bash -euc '
+    id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
+    chmod 700 /home/tester
+    rm -f /etc/sudoers.d/tester'
+  if [[ $USER_KIND == sudo ]]; then
+    [[ -x $ROOT/usr/bin/sudo ]] || chroot "$ROOT" bash -euc 'apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >/dev/null'
+    echo 'tester ALL=(ALL:ALL) NOPASSWD: ALL' >"$ROOT/etc/sudoers.d/tester"
+    chmod 440 "$ROOT/etc/sudoers.d/tester"
+  fi
+fi
+rm -rf --one-file-system "$ROOT$TESTER_HOME/glshapes"
+git clone --quiet --no-hardlinks "$SOURCE" "$ROOT$TESTER_HOME/glshapes"
+chroot "$ROOT" chown -R "$TESTER:$TESTER" "$TESTER_HOME/glshapes"
 
 # The testbed's mounts live in a mount namespace of the run's own, and go
-# with it. Its environment is a new user's, with no locale set.
+# with it. Its environment is a new user's, with no locale set. enter runs
+# as root; as_tester as the user the tests run as, in the clone.
 enter() {
   local net=$1; shift
   local unshare=(unshare --mount --propagation private)
@@ -103,27 +127,30 @@ enter() {
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' bash "$ROOT" "$@"
 }
+as_tester() {
+  local net=$1 script=$2
+  enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
+    PATH=/usr/local/bin:/usr/bin:/bin bash -euc "cd ~/glshapes && $script"
+}
 
 START=$SECONDS
 echo "== $RELEASE ($ARCH): $(git -C "$SOURCE" log -1 --format='%h %s') =="
 enter online bash -euc 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null'
 case $WHAT in
   all)
-    enter online /root/glshapes/scripts/install-deps.sh test
-    enter offline bash -euc 'cd /root/glshapes && ./test.sh'
+    as_tester online 'scripts/install-deps.sh test'
+    as_tester offline './test.sh'
     ;;
   linux)
-    enter online /root/glshapes/scripts/install-deps.sh test
-    enter offline bash -euc '
-      cd /root/glshapes
+    as_tester online 'scripts/install-deps.sh test'
+    as_tester offline '
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON >/dev/null
       cmake --build build -j "$(nproc)"
       ctest --test-dir build --output-on-failure -j "$(nproc)"'
     ;;
   package)
-    enter online bash -euc 'cd /root/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null'
-    enter offline bash -euc '
-      cd /root/glshapes
+    enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
+    as_tester offline '
       out=$(mktemp -d)
       dpkg-buildpackage -us -uc -b >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; exit 1; }
       grep -E "tests passed|tests failed" "$out/build.log"
