@@ -94,13 +94,14 @@ cp /etc/hosts /etc/resolv.conf "$ROOT/etc/"
 TESTER=root TESTER_HOME=/root
 if [[ -n $USER_KIND ]]; then
   TESTER=tester TESTER_HOME=/home/tester
+  # useradd, and sudo that the plain user may not use.
+  [[ -x $ROOT/usr/sbin/useradd && -x $ROOT/usr/bin/sudo ]] || chroot "$ROOT" bash -euc 'apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq passwd sudo >/dev/null'
   chroot "$ROOT" bash -euc '
     id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
     chmod 700 /home/tester
     rm -f /etc/sudoers.d/tester'
   if [[ $USER_KIND == sudo ]]; then
-    [[ -x $ROOT/usr/bin/sudo ]] || chroot "$ROOT" bash -euc 'apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >/dev/null'
     echo 'tester ALL=(ALL:ALL) NOPASSWD: ALL' >"$ROOT/etc/sudoers.d/tester"
     chmod 440 "$ROOT/etc/sudoers.d/tester"
   fi
