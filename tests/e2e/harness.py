@@ -13,6 +13,7 @@ GetImage, for what the picture looks like.
 import os
 import select
 import shlex
+import shutil
 import subprocess
 import tempfile
 import threading
@@ -486,25 +487,45 @@ class State:
         return self.line
 
 
-def viewer_command(program=None, shell=None):
+def viewer_command(program=None, shell=None, command=None):
     """The command that runs the viewer with its probe, or program, under
-    the wrapper the tests are given (the sanitizers'); with shell, a shell
-    line that ends with exec "$@" runs it."""
-    command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
+    the wrapper the tests are given (the sanitizers'), unless command is
+    given; with shell, a shell line that ends with exec "$@" runs it."""
+    if command is None:
+        command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
     return command if shell is None else ["sh", "-c", shell, "sh", *command]
+
+
+def command_for_another_user(session):
+    """viewer_command(), with copies of the viewer and of the wrapper's
+    folder in one that any user can enter: the build may be in a folder
+    that only its owner can (a home of mode 700, a mktemp -d)."""
+    session.tmp.chmod(0o711)
+    shared = session.tmp / "shared"
+    shared.mkdir()
+    shared.chmod(0o755)
+    command = []
+    wrapper = shlex.split(os.environ.get("GLSHAPES_WRAPPER", ""))
+    if wrapper:
+        for path in Path(wrapper[0]).parent.iterdir():
+            shutil.copy2(path, shared / path.name)
+        command = [str(shared / Path(wrapper[0]).name), *wrapper[1:]]
+    program = shared / "glshapes"
+    shutil.copy2(env_path("GLSHAPES_PROBE"), program)
+    return command + [str(program)]
 
 
 class Viewer:
     """The viewer with its probe, started in a folder."""
 
     def __init__(self, session, server, folder, env=None, shell=None, probe=True, program=None, wine=False, args=(),
-                 pass_fds=(), stderr=None):
+                 pass_fds=(), stderr=None, command=None):
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
         environment.update(env or {})
         self.states = []
-        command = (["wine", program] if wine else viewer_command(program, shell)) + list(args)
+        command = (["wine", program] if wine else viewer_command(program, shell, command)) + list(args)
         self.fds = tuple(pass_fds)
         self.probe_write = None
         if probe and wine:

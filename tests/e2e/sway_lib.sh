@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Ground of the tests on sway, sourced after lib.sh: sway headless (no
-# screen, the pixman renderer), run as an unprivileged user since sway
-# refuses root, a virtual keyboard from wtype on its seat, keys from wtype,
-# pictures from grim and control through swaymsg. The viewer and the tools
-# run as this user: the compositor's socket is theirs to use.
+# screen, the pixman renderer), run as the test's own user, or as nobody
+# when that is root, which sway refuses; a virtual keyboard from wtype on
+# its seat, keys from wtype, pictures from grim and control through
+# swaymsg. The viewer and the tools run as the test's user: the
+# compositor's socket is theirs to use.
 
 # Starts sway with output scale $1 (1); sets SWAY_PID and SWAY_DIR, and
 # exports what the viewer and the tools need to reach it. The one window
@@ -13,14 +14,17 @@ start_sway() {
   SWAY_DIR=$(mktemp -d -p "$E2E_TMP" sway-XXXXXX)
   printf 'output HEADLESS-1 resolution 1024x768 scale %s\nxwayland disable\ndefault_border none\n' "${1:-1}" \
     >"$SWAY_DIR/config"
-  chown -R 65534:65534 "$SWAY_DIR"
+  local as=()
+  if [[ $(id -u) == 0 ]]; then
+    chown -R 65534:65534 "$SWAY_DIR"
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
   chmod 700 "$SWAY_DIR"
   (
     unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK
     cd /
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-      exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-      env HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" sway -c "$SWAY_DIR/config"
+      exec "${as[@]}" env HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" sway -c "$SWAY_DIR/config"
   ) >"$E2E_TMP/sway.log" 2>&1 &
   SWAY_PID=$!
   E2E_PIDS+=($SWAY_PID)

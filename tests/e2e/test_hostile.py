@@ -13,7 +13,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import Viewer, XServer, textured_face, viewer_command
+from harness import Viewer, XServer, command_for_another_user, textured_face, viewer_command
 from test_texture import answer_notice
 
 SANITIZED = bool(os.environ.get("GLSHAPES_WRAPPER"))
@@ -161,7 +161,7 @@ def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session
     folder = session.folder("here")
     folder.chmod(0o755)
     viewer = Viewer(session, x, folder, shell=f'exec taskset -c {two_processors()} prlimit --nproc={processes} '
-                    'setpriv --reuid=64123 --regid=64123 --clear-groups "$@"')
+                    'setpriv --reuid=64123 --regid=64123 --clear-groups "$@"', command=command_for_another_user(session))
     line = "glshapes: the limit on processes (ulimit -u, or the control group's) leaves room for " + says
     if status == 1:
         assert viewer.wait_exit() == 1
