@@ -2,6 +2,7 @@
 """Fixtures of the end-to-end tests: a session per test, which ends every
 process it started, and on failure reports what the user saw."""
 
+import os
 import shutil
 import sys
 from pathlib import Path
@@ -11,6 +12,35 @@ import pytest
 sys.path.insert(0, str(Path(__file__).parent))
 
 from harness import Session, XServer  # noqa: E402
+
+
+# Programs the tests are given, by the variable that names each.
+PROGRAMS = ("GLSHAPES", "GLSHAPES_PROBE", "WINDOWS_VIEWER", "LINUX_VIEWER", "HEAP_COUNTER", "LEAK_SHIM",
+            "FRAME_INSETS", "POKE_WINDOW", "START_DETACHED")
+
+
+def pytest_sessionstart(session):
+    """What every case needs, looked for once: without it each case would
+    fail on its own, with the same traceback."""
+    missing = [f"{name}={os.environ[name]} is not there" for name in PROGRAMS
+               if os.environ.get(name) and not Path(os.environ[name]).is_file()]
+    if os.environ.get("ASSETS") and not Path(os.environ["ASSETS"], "texture4.bmp").is_file():
+        missing.append(f"the texture {Path(os.environ['ASSETS'], 'texture4.bmp')} is missing")
+    tools = ["Xvfb", "openbox", "xprop"] + (["wine"] if os.environ.get("WINDOWS_VIEWER") else [])
+    missing += [f"{tool} is not installed (scripts/install-deps.sh test)" for tool in tools if not shutil.which(tool)]
+    if missing:
+        pytest.exit("; ".join(missing), returncode=1)
+
+
+def pytest_runtest_logreport(report):
+    """A skipped case, with its reason, in the file GLSHAPES_SKIPPED names
+    (./test.sh sums them up)."""
+    log = os.environ.get("GLSHAPES_SKIPPED")
+    if not report.skipped or not log:
+        return
+    reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else str(report.longrepr)
+    with open(log, "a") as f:
+        f.write(f"{report.nodeid}\t{reason.removeprefix('Skipped: ')}\n")
 
 
 @pytest.hookimpl(hookwrapper=True)

@@ -77,6 +77,9 @@ fail() {
 
 pass() { echo "ok: $*"; }
 
+# Every test that is given the assets draws our texture.
+[[ -z ${ASSETS:-} || -f $ASSETS/texture4.bmp ]] || fail "the texture $ASSETS/texture4.bmp is missing"
+
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local seconds=$1

@@ -54,7 +54,8 @@ said() { grep -v '^MESA' "$E2E_TMP/viewer.err" || true; }
 end_compositor() {
   local began=$EPOCHREALTIME
   case $1 in
-    killed) kill -KILL "$COMPOSITOR_PID" ;;
+    # Reaped at once, so that the shell does not report the kill.
+    killed) kill -KILL "$COMPOSITOR_PID"; wait "$COMPOSITOR_PID" 2>/dev/null || true ;;
     ended) if [[ $COMPOSITOR == sway ]]; then swaymsg exit >/dev/null 2>&1 || true; else kill -TERM "$COMPOSITOR_PID"; fi ;;
   esac
   wait_viewer_end_since "$began" compositor
