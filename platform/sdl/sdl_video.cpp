@@ -154,6 +154,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   KeepDeadlines(ProgramName);
   WatchDisplayConnection(ProgramName);
   EndFaultsAsLostDisplays();
+  PrefixWaylandMessages(ProgramName);
   PrepareWaylandWatch(ProgramName);
   if (!FitSoftwareRenderer()) {
     WindowSystemStart Refused;

@@ -106,6 +106,16 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
         assert re.search(rf"(\(tried |; ){re.escape(says)}(;|\))", done.stderr), done.stderr
 
 
+def test_the_wayland_librarys_own_line_carries_the_viewers_name(session):
+    # With no runtime folder libwayland says so before the viewer says it
+    # cannot connect: both lines begin with the viewer's name.
+    done = run_viewer(session.folder("here"), {"SDL_VIDEODRIVER": "wayland", "WAYLAND_DISPLAY": "wayland-0"},
+                      'unset XDG_RUNTIME_DIR; exec "$@"')
+    lines = done.stderr.splitlines()
+    assert done.returncode == 1 and any("XDG_RUNTIME_DIR" in line for line in lines), done.stderr
+    assert all(line.startswith("glshapes: ") for line in lines), done.stderr
+
+
 NEEDS = ("Mesa's software renderer needs 480 MB and 5 threads, and 150 MB and one thread more for each drawing "
          "thread, ")
 

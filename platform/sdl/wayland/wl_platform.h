@@ -23,6 +23,10 @@ std::optional<std::string> HandedOverRefusal();
 // WAYLAND_SOCKET is the backend's to take, unlooked at.
 std::optional<std::string> WaylandRefusal();
 
+// Has libwayland's own lines on standard error begin with the program's
+// name; call before anything connects.
+void PrefixWaylandMessages(const std::string& ProgramName);
+
 // Readies the line said when the Wayland connection breaks, and has a
 // crash once the compositor has hung up end as its loss; call before the
 // backend connects.
