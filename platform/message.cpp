@@ -42,6 +42,10 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(
 
 void SayOnStandardError(const std::string& Text) { WriteStandardStream(true, ProgramName() + ": " + Text + "\n"); }
 
-bool WriteStandardOutput(const std::string& Text) { return WriteStandardStream(false, Text); }
+bool WriteStandardOutput(const std::string& Text) {
+  if (!StartedWithoutStandardOutput()) return WriteStandardStream(false, Text);
+  ShowMessage(Text);
+  return true;
+}
 
 void InstallMessageSink(MessageSink Sink) { Installed = std::move(Sink); }

@@ -21,6 +21,8 @@ void SayOnStandardError(const std::string& Text);
 
 // Text (UTF-8, lines ending in \n) on standard output; false, with errno
 // set, when not all of it could be written (a full disk, a closed pipe).
+// A windowed program started with no standard output and no console
+// shows it in the simple notice instead.
 bool WriteStandardOutput(const std::string& Text);
 
 // Where messages go. A sink installed takes them in place of the boxes; an

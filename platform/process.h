@@ -16,6 +16,13 @@ void ReleaseFreeMemory();
 // the stream is a file, a pipe or a terminal the C runtime writes to.
 std::optional<bool> WriteToConsole(bool Error, const std::string& Text);
 
+// Whether the process has no standard output at all, nor a console to
+// take its place, as a windowed program started from a shortcut or the
+// Run dialog has: what it is asked to print is then shown in a box, as
+// such programs do. False where a program always has its streams (a
+// closed one is a fault to report).
+bool StartedWithoutStandardOutput();
+
 // The running executable's full path; empty when it cannot be told.
 std::string ExecutablePath();
 

@@ -50,6 +50,8 @@ std::optional<bool> WriteToConsole(bool, const std::string&) {
   return std::nullopt;
 }
 
+bool StartedWithoutStandardOutput() { return false; }
+
 std::vector<std::string> ProgramArguments(int Count, const char* const* Arguments) {
   return Count > 1 ? std::vector<std::string>(Arguments + 1, Arguments + Count) : std::vector<std::string>();
 }

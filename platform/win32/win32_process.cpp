@@ -104,6 +104,11 @@ std::optional<bool> WriteToConsole(bool Error, const std::string& Text) {
   return WriteConsoleText(Console, Text);
 }
 
+bool StartedWithoutStandardOutput() {
+  (void)AttachedAtStart;
+  return !Usable(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
 std::string ExecutablePath() {
   std::wstring Path(MAX_PATH, L'\0');
   for (;;) {

@@ -132,7 +132,7 @@ def stop_process(process, name):
         process.wait()
 
 
-class _ProcessEnd:
+class ProcessEnd:
     """An event source that becomes readable when a child process ends."""
 
     def __init__(self, process):
@@ -554,7 +554,7 @@ class Viewer:
         if probe:
             self.probe = _LineReader(session, probe_read, keep=20, on_line=self._line)
         self.stderr = _LineReader(session, err_read)
-        self.end = _ProcessEnd(self.process)
+        self.end = ProcessEnd(self.process)
         session.sources.append(self.end)
         session.viewers.append(self)
         self.window = None

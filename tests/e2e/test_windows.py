@@ -17,7 +17,7 @@ from pathlib import Path
 import pytest
 from PIL import Image, ImageChops
 
-from harness import Viewer, XServer, content_box, env_path, face_width, textured_face, white_face
+from harness import ProcessEnd, Viewer, XServer, content_box, env_path, face_width, textured_face, white_face
 from test_keys import STEP, changed_picture, still_picture
 from test_texture import answer_notice
 from test_window import draws_only_while_active
@@ -97,6 +97,23 @@ def test_the_command_line(session, wx, program):
     said = in_console(here, "start /wait glshapes.exe /?")
     assert said[0] == "Usage: glshapes [--help | --version]" and said[-1] == "status 0", said
     assert "(the folder of its executable)." in said, said
+
+
+@pytest.mark.parametrize("asked", ["--version", "/?"])
+def test_the_command_line_with_no_console_at_all(session, wx, program, asked):
+    # Started as a shortcut or the Run dialog starts it, with no standard
+    # streams and no console to attach to: the text is shown in the
+    # notice, and the program ends with status 0 once it is answered.
+    started = session.spawn(["wine", env_path("START_DETACHED"), str(program), asked], "wine",
+                            cwd=session.folder("here"), env=wx.env(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    end = ProcessEnd(started)
+    session.sources.append(end)
+    session.at_exit.append(end.close)
+    answer_notice(wx, None)
+    session.wait(lambda: started.poll() is not None, f"{asked}: the program did not end once the notice was answered")
+    assert started.returncode == 0, f"{asked}: status {started.returncode}: {started.stdout.read()}"
+    assert started.stdout.read() == b"", f"{asked}: the text went to the streams too"
 
 
 def shape_pictures(viewer):
