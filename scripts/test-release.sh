@@ -7,7 +7,7 @@
 # with the network; the tests run in a network namespace of their own, so
 # that their X servers and compositors cannot meet the host's.
 #
-# Usage: scripts/test-release.sh [--arch ARCH] [--what all|linux|package] [--user sudo|plain] [--fresh] RELEASE
+# Usage: scripts/test-release.sh [--arch ARCH] [--what all|linux|package|run] [--user sudo|plain] [--fresh] RELEASE
 #   RELEASE   bookworm (12), trixie (13) or sid (unstable), or any suite
 #   --arch    the testbed's architecture (the host's by default; i386 runs
 #             natively on amd64)
@@ -17,6 +17,9 @@
 #               soaks and the package (no sanitizers, no Windows)
 #             package: only the build dependencies, and the Debian package
 #               built from the tree with its build-time tests
+#             run: ./run.sh, as a newcomer starts it, with the network, on
+#               the caller's X display (DISPLAY, a server on an abstract
+#               socket, such as Xvfb's); ends when the viewer does
 #   --user    as an ordinary user with a home of mode 700, LANG unset, the
 #             clone in that home, rather than as root: sudo, a user who
 #             may use sudo without a password, who installs what the
@@ -32,7 +35,7 @@ ARCH=$(dpkg --print-architecture)
 WHAT=all
 FRESH=0
 USER_KIND=
-usage() { echo "usage: $0 [--arch ARCH] [--what all|linux|package] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
+usage() { echo "usage: $0 [--arch ARCH] [--what all|linux|package|run] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
 while [[ $# -gt 0 ]]; do
   case $1 in
     --arch) ARCH=${2:?}; shift 2 ;;
@@ -44,7 +47,8 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ -n ${RELEASE:-} && $RELEASE =~ ^[a-z0-9-]+$ && $ARCH =~ ^[a-z0-9]+$ ]] || usage
-case $WHAT in all | linux | package) ;; *) usage ;; esac
+case $WHAT in all | linux | package | run) ;; *) usage ;; esac
+[[ $WHAT != run || -n ${DISPLAY:-} ]] || { echo "$0: --what run shows the viewer on DISPLAY, which is not set" >&2; exit 1; }
 case $USER_KIND in '' | sudo | plain) ;; *) usage ;; esac
 [[ $(id -u) == 0 ]] || { echo "$0: making a testbed and entering it need root" >&2; exit 1; }
 git -C "$SOURCE" rev-parse --verify -q HEAD >/dev/null || { echo "$0: $SOURCE is not a git checkout" >&2; exit 1; }
@@ -131,6 +135,7 @@ enter() {
 as_tester() {
   local net=$1 script=$2
   enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
+    ${SHOWN_ON:+DISPLAY="$SHOWN_ON"} \
     PATH=/usr/local/bin:/usr/bin:/bin bash -euc "cd ~/glshapes && $script"
 }
 
@@ -138,6 +143,9 @@ START=$SECONDS
 echo "== $RELEASE ($ARCH): $(git -C "$SOURCE" log -1 --format='%h %s') =="
 enter online bash -euc 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null'
 case $WHAT in
+  run)
+    SHOWN_ON=$DISPLAY as_tester online './run.sh'
+    ;;
   all)
     as_tester online 'scripts/install-deps.sh test'
     as_tester offline './test.sh'
