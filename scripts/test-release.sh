@@ -94,26 +94,6 @@ fi
 # The host finds the archive through these.
 cp /etc/hosts /etc/resolv.conf "$ROOT/etc/"
 
-# The user the tests run as, and HEAD, cloned afresh into their home.
-TESTER=root TESTER_HOME=/root
-if [[ -n $USER_KIND ]]; then
-  TESTER=tester TESTER_HOME=/home/tester
-  # useradd, and sudo that the plain user may not use.
-  [[ -x $ROOT/usr/sbin/useradd && -x $ROOT/usr/bin/sudo ]] || chroot "$ROOT" bash -euc 'apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq passwd sudo >/dev/null'
-  chroot "$ROOT" bash -euc '
-    id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
-    chmod 700 /home/tester
-    rm -f /etc/sudoers.d/tester'
-  if [[ $USER_KIND == sudo ]]; then
-    echo 'tester ALL=(ALL:ALL) NOPASSWD: ALL' >"$ROOT/etc/sudoers.d/tester"
-    chmod 440 "$ROOT/etc/sudoers.d/tester"
-  fi
-fi
-rm -rf --one-file-system "$ROOT$TESTER_HOME/glshapes"
-git clone --quiet --no-hardlinks "$SOURCE" "$ROOT$TESTER_HOME/glshapes"
-chroot "$ROOT" chown -R "$TESTER:$TESTER" "$TESTER_HOME/glshapes"
-
 # The testbed's mounts live in a mount namespace of the run's own, and go
 # with it. Its environment is a new user's, with no locale set. enter runs
 # as root; as_tester as the user the tests run as, in the clone.
@@ -132,6 +112,26 @@ enter() {
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' bash "$ROOT" "$@"
 }
+# The user the tests run as, and HEAD, cloned afresh into their home.
+TESTER=root TESTER_HOME=/root
+if [[ -n $USER_KIND ]]; then
+  TESTER=tester TESTER_HOME=/home/tester
+  # useradd, and sudo that the plain user may not use.
+  [[ -x $ROOT/usr/sbin/useradd && -x $ROOT/usr/bin/sudo ]] || enter online bash -euc 'apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq passwd sudo >/dev/null'
+  chroot "$ROOT" bash -euc '
+    id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
+    chmod 700 /home/tester
+    rm -f /etc/sudoers.d/tester'
+  if [[ $USER_KIND == sudo ]]; then
+    echo 'tester ALL=(ALL:ALL) NOPASSWD: ALL' >"$ROOT/etc/sudoers.d/tester"
+    chmod 440 "$ROOT/etc/sudoers.d/tester"
+  fi
+fi
+rm -rf --one-file-system "$ROOT$TESTER_HOME/glshapes"
+git clone --quiet --no-hardlinks "$SOURCE" "$ROOT$TESTER_HOME/glshapes"
+chroot "$ROOT" chown -R "$TESTER:$TESTER" "$TESTER_HOME/glshapes"
+
 as_tester() {
   local net=$1 script=$2
   enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
