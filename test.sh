@@ -53,8 +53,10 @@ run_pass() {
   else
     read -r failed total <<<"$counts"
     line="$name: $((total - failed)) of $total passed"
-    ((failed == 0)) || line+="; failed: $(sed -n 's/^\t *[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd' ')"
     SUMMARY+=("$line")
+    # What failed, a few names a line.
+    ((failed == 0)) || while IFS= read -r line; do SUMMARY+=("  failed: $line"); done < <(
+      sed -n 's/^\t *[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd' ' | fold -sw 90 | sed 's/ *$//')
     PASSED_ALL=$((PASSED_ALL + total - failed)) FAILED_ALL=$((FAILED_ALL + failed))
   fi
   if [[ -s $GLSHAPES_SKIPPED ]]; then
@@ -109,7 +111,10 @@ wait_later_builds() {
       wait "$ticker" 2>/dev/null || true
       return "$status"
     fi
-    echo "  still building: $(grep -o '^\(== [^:]*\|\[ *[0-9]*%\]\)' "$LATER_LOG" | tail -1 | tr -d '=[]' | xargs)"
+    local step percent
+    step=$(sed -n 's/^== \([^:]*\): .*/\1/p' "$LATER_LOG" | tail -1)
+    percent=$(sed -n 's/^\[ *\([0-9]*%\)\].*/\1/p' "$LATER_LOG" | tail -1)
+    echo "  still building: ${step:-starting}${percent:+, at $percent}"
   done
 }
 
