@@ -99,21 +99,22 @@ def test_the_command_line(session, wx, program):
     assert "(the folder of its executable)." in said, said
 
 
-@pytest.mark.parametrize("asked", ["--version", "/?"])
-def test_the_command_line_with_no_console_at_all(session, wx, program, asked):
+def test_the_command_line_with_no_console_at_all(session, wx, program):
     # Started as a shortcut or the Run dialog starts it, with no standard
     # streams and no console to attach to: the text is shown in the
     # notice, and the program ends with status 0 once it is answered.
-    started = session.spawn(["wine", env_path("START_DETACHED"), str(program), asked], "wine",
-                            cwd=session.folder("here"), env=wx.env(), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    end = ProcessEnd(started)
-    session.sources.append(end)
-    session.at_exit.append(end.close)
-    answer_notice(wx, None)
-    session.wait(lambda: started.poll() is not None, f"{asked}: the program did not end once the notice was answered")
-    assert started.returncode == 0, f"{asked}: status {started.returncode}: {started.stdout.read()}"
-    assert started.stdout.read() == b"", f"{asked}: the text went to the streams too"
+    # (One test for both: each wine session costs seconds.)
+    for asked in ("--version", "/?"):
+        started = session.spawn(["wine", env_path("START_DETACHED"), str(program), asked], "wine",
+                                cwd=session.folder(f"here{len(session.processes)}"), env=wx.env(),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        end = ProcessEnd(started)
+        session.sources.append(end)
+        session.at_exit.append(end.close)
+        answer_notice(wx, None)
+        session.wait(lambda: started.poll() is not None, f"{asked}: the program did not end once the notice was answered")
+        assert started.returncode == 0, f"{asked}: status {started.returncode}: {started.stdout.read()}"
+        assert started.stdout.read() == b"", f"{asked}: the text went to the streams too"
 
 
 def shape_pictures(viewer):
