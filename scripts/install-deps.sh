@@ -68,5 +68,5 @@ plan=$("${APT[@]}" install --no-install-recommends --assume-no "${missing[@]}" 2
 count=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
 download=$(sed -n 's/^Need to get \(.*\) of archives\.$/\1/p' <<<"$plan")
 disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' <<<"$plan")
-echo "${0##*/}: installing ${#missing[@]} missing packages${count:+, $count with what they need}${download:+ ($download to download, ${disk:-?} on disk)}" >&2
+echo "${0##*/}: installing ${#missing[@]} missing package$( ((${#missing[@]} == 1)) || echo s)${count:+, $count in all with what they need}${download:+ ($download to download, ${disk:-?} on disk)}" >&2
 "${APT[@]}" install -y --no-install-recommends "${missing[@]}"
