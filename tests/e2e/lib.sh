@@ -33,14 +33,25 @@ stop_process() {
   local pid=$1 name=$2
   is_running_child "$pid" || return 0
   kill "$pid" 2>/dev/null || return 0
-  local i
-  for ((i = 0; i < 50; i++)); do
-    has_ended "$pid" && return 0
-    sleep 0.1
-  done
+  wait_child_within 5 "$pid" && return 0
   is_running_child "$pid" || return 0
   echo "clean-up: $name (pid $pid) did not end within 5 s of SIGTERM; killing it" >&2
   kill -KILL "$pid" 2>/dev/null || true
+}
+
+# Waits up to $1 seconds for process $2, a child of this shell, to end,
+# and reaps it: true, with its exit status in CHILD_STATUS, once it has
+# ended; false when the time ran out first. The end is waited for (wait -n
+# wakes as the child ends); the timer beside it is only the deadline.
+wait_child_within() {
+  local timer finished=""
+  sleep "$1" &
+  timer=$!
+  CHILD_STATUS=0
+  wait -n -p finished "$2" "$timer" || CHILD_STATUS=$?
+  kill "$timer" 2>/dev/null || true
+  wait "$timer" 2>/dev/null || true
+  [[ $finished == "$2" ]]
 }
 
 e2e_cleanup() {
@@ -80,7 +91,10 @@ pass() { echo "ok: $*"; }
 # Every test that is given the assets draws our texture.
 [[ -z ${ASSETS:-} || -f $ASSETS/texture4.bmp ]] || fail "the texture $ASSETS/texture4.bmp is missing"
 
-# Waits up to $1 seconds for the command after it to succeed.
+# Waits up to $1 seconds for the command after it to succeed. What it is
+# given is another program's state that a shell has no descriptor for (a
+# socket that takes connections only once its owner listens, an X property
+# asked of xprop, a file in /proc): only asking again will do, every 0.1 s.
 wait_for() {
   local seconds=$1
   shift
@@ -144,6 +158,8 @@ find_window() {
     found=$(xdotool search --onlyvisible "$@" 2>/dev/null | awk 'NR == 1') || true
     [[ -n $found ]] && { echo "$found"; return 0; }
     ((SECONDS < until)) || return 1
+    # xdotool has no wait for a window of our own conditions (visible,
+    # with the class or name given); its own --sync asks again too.
     sleep 0.1
   done
 }
@@ -211,14 +227,9 @@ wait_viewer_exit() {
 # message) went at time $1 (an EPOCHREALTIME); sets EXIT_MS, the time it
 # took, and VIEWER_STATUS.
 wait_viewer_end_since() {
-  local until=$((SECONDS + 10))
-  until has_ended "$VIEWER_PID"; do
-    ((SECONDS < until)) || fail "$CASE: the viewer did not end within 10 s of losing its $2"
-    sleep 0.01
-  done
+  wait_child_within 10 "$VIEWER_PID" || fail "$CASE: the viewer did not end within 10 s of losing its $2"
   EXIT_MS=$(awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-  VIEWER_STATUS=0
-  wait "$VIEWER_PID" || VIEWER_STATUS=$?
+  VIEWER_STATUS=$CHILD_STATUS
   VIEWER_PID=""
 }
 
@@ -245,6 +256,8 @@ wait_busy() {
   local until=$((SECONDS + 20))
   while now=$("${count[@]}") && ((now - start < want)); do
     ((SECONDS < until)) || return 1
+    # The count is of lines the probe appends to a file, or CPU time in
+    # /proc: a shell is told of neither, so both are read every 50 ms.
     sleep 0.05
   done
   awk -v t="$((now - start))" -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", t / (b - a) }'
