@@ -112,6 +112,10 @@ enter() {
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' bash "$ROOT" "$@"
 }
+# A run killed while dpkg worked (a CI run at its time limit, a test
+# stopped by hand) leaves dpkg's journal in the testbed, and apt and
+# autopkgtest refuse a testbed in that state: dpkg finishes that work first.
+enter offline dpkg --configure -a
 # The user the tests run as, and HEAD, cloned afresh into their home.
 TESTER=root TESTER_HOME=/root
 if [[ -n $USER_KIND ]]; then
