@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   const CommandLineOutcome Outcome = ReadCommandLine(argc, argv);
   if (!Outcome.Run) return Outcome.Status;
   try {
-    Application->Initialize();
+    if (!Application->Initialize()) return 1;
     Application->CreateForm(FormMain);
     Application->Run();
     return Application->ExitStatus();

@@ -4,8 +4,6 @@
 // takes one road, through Dispatch, to the form it is for.
 #include "platform/application.h"
 
-#include <cstdlib>
-
 #include "platform/guarded.h"
 #include "platform/message.h"
 #include "platform/process.h"
@@ -19,15 +17,16 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() { DestroyForms(); }
 
-void TApplication::Initialize() {
-  if (VideoStarted_) return;
+bool TApplication::Initialize() {
+  if (VideoStarted_) return true;
   const WindowSystemStart Start = OpenWindowSystem(ProgramName());
   if (!Start.Started) {
     if (!Start.Said)
       SayOnStandardError("cannot open a display (tried " + (Start.Tried.empty() ? "no display driver" : Start.Tried) + ")");
-    std::exit(1);
+    return false;
   }
   VideoStarted_ = true;
+  return true;
 }
 
 void TApplication::Adopt(TForm* Form) {

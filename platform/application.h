@@ -20,9 +20,9 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Opens the window system. Without a display it says so on standard
-  // error and ends the process with status 1.
-  void Initialize();
+  // Opens the window system: whether it opened. Without a display it says
+  // so on standard error, and the program ends with status 1.
+  bool Initialize();
 
   // Makes a form owned by the application and stores it in Reference before
   // it is constructed; the first form made becomes the main form. The form

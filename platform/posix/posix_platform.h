@@ -20,6 +20,12 @@ std::string DescriptorShortage(const std::string& Driver);
 // set is kept, with a line when it does not fit. Call before GL is loaded.
 bool FitSoftwareRenderer();
 
+// Ends the process now with the exit status Code; nothing is run on the
+// way out (no exit handlers, no destructors). Line, when given, goes to
+// standard error first, where that takes it at once. Safe in a signal
+// handler and from any thread.
+[[noreturn]] void EndProcess(int Code, const char* Line = nullptr);
+
 // Whether the peer of socket Fd has hung up, or shut down its end; safe in
 // a signal handler.
 bool PeerHungUp(int Fd);

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/posix/posix_platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -63,16 +64,6 @@ void PushQuit() {
   SDL_PushEvent(&Quit);
 }
 
-// A standard error that is a full pipe nobody reads would block the line,
-// and the end with it: the line is written only where it can be taken at
-// once (a pipe with room takes up to PIPE_BUF bytes whole).
-void SayIfTaken(const char* Text, int Length) {
-  pollfd Room{STDERR_FILENO, POLLOUT, 0};
-  if (poll(&Room, 1, 100) <= 0 || (Room.revents & POLLOUT) == 0) return;
-  const ssize_t Written = write(STDERR_FILENO, Text, static_cast<std::size_t>(Length));
-  (void)Written;
-}
-
 int MillisecondsUntil(Clock::time_point When, Clock::time_point Now) {
   const auto Left = std::chrono::ceil<std::chrono::milliseconds>(When - Now).count();
   return static_cast<int>(std::clamp<long long>(Left, 0, 60000));
@@ -103,12 +94,9 @@ void* KeepDeadlines(void*) {
       }
     }
     Now = Clock::now();
-    if (EndBy && Now >= *EndBy) _exit(EndStatus);
+    if (EndBy && Now >= *EndBy) EndProcess(EndStatus);
     const std::lock_guard<std::mutex> Held(Lock);
-    if (LineLength > 0 && Now >= WaitEnds) {
-      SayIfTaken(Line, LineLength);
-      _exit(1);
-    }
+    if (LineLength > 0 && Now >= WaitEnds) EndProcess(1, Line);
   }
 }
 

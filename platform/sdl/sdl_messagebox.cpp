@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "platform/posix/posix_platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -18,12 +19,12 @@ pid_t ForkingProcess = 0;
 void NoteForkingProcess() { ForkingProcess = getpid(); }
 void EndWithTheViewer() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != ForkingProcess) _exit(0);  // it ended before prctl took
+  if (getppid() != ForkingProcess) EndProcess(0);  // it ended before prctl took
 }
 
 // While a box is up the loop is not there to hear SIGINT and SIGTERM; they
 // end the viewer at once, with the status they end it with while it draws.
-void EndNow(int) { _exit(0); }
+void EndNow(int) { EndProcess(0); }
 
 }  // namespace
 

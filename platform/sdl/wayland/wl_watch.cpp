@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <csignal>
@@ -36,9 +35,8 @@ wl_display* Watched = nullptr;  // SDL's connection, once it has a window
 wl_display* Lookout = nullptr;  // a bare connection of the watch's own
 int WatchedCopy = -1;           // the thread's copy of the socket it watches
 std::atomic<bool> Watching{false};
-char Line[512] = "";
-int LineLength = 0;
-char Reason[512] = "";  // the line without the program's name
+char Reason[512] = "";                // the line without the program's name
+char Line[sizeof Reason + 128] = "";  // with it
 std::atomic<bool> Ending{false};
 
 // Says the line once, and ends the process; nothing may run on the way
@@ -47,9 +45,7 @@ std::atomic<bool> Ending{false};
   if (Ending.exchange(true)) {
     for (;;) pause();  // the other thread is saying it, and ends the process
   }
-  const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
-  (void)Written;
-  _exit(1);
+  EndProcess(1, Line);
 }
 
 // Sleeps until the compositor's end of the socket (a copy of it: the
@@ -93,8 +89,7 @@ void WatchForHangUp(wl_display* Display) {
 void PrepareWaylandWatch(const std::string& ProgramName) {
   // The name is taken now: libwayland clears WAYLAND_SOCKET as it connects.
   std::snprintf(Reason, sizeof Reason, "lost the connection to Wayland display %s", WaylandDisplayName().c_str());
-  const int Length = std::snprintf(Line, sizeof Line, "%s: %s\n", ProgramName.c_str(), Reason);
-  LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
+  std::snprintf(Line, sizeof Line, "%s: %s\n", ProgramName.c_str(), Reason);
   CheckOnFault(EndIfWaylandConnectionHungUp);
 }
 

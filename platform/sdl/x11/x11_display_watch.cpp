@@ -3,10 +3,8 @@
 // process ends at once with status 1 and one line naming the display; a
 // protocol error does not end it.
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -27,21 +25,16 @@ int DisplayLost(Display* Lost) {
   // the viewer itself says what happened.
   // Xlib gives up on a connection the server still holds open when it
   // runs out of memory: that is no lost display.
-  if (getpid() == WatchingProcess) {
-    char Line[512];
-    const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
-    const bool Open = Lost != nullptr && !PeerHungUp(ConnectionNumber(Lost));
-    const int Length = std::snprintf(Line, sizeof Line,
-                                     Open ? "%s: the X library gave up on the connection to display %s, which the server "
-                                            "still holds open (out of memory?)\n"
-                                          : "%s: lost the connection to display %s\n",
-                                     Program, Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
-    if (Length > 0) {
-      const ssize_t Written = write(STDERR_FILENO, Line, std::min<std::size_t>(Length, sizeof Line - 1));
-      (void)Written;
-    }
-  }
-  _exit(1);
+  if (getpid() != WatchingProcess) EndProcess(1);
+  char Line[512];
+  const char* Name = Lost != nullptr ? DisplayString(Lost) : nullptr;
+  const bool Open = Lost != nullptr && !PeerHungUp(ConnectionNumber(Lost));
+  std::snprintf(Line, sizeof Line,
+                Open ? "%s: the X library gave up on the connection to display %s, which the server "
+                       "still holds open (out of memory?)\n"
+                     : "%s: lost the connection to display %s\n",
+                Program, Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
+  EndProcess(1, Line);
 }
 
 // Xlib's own handler ends the process on any protocol error, and one comes
@@ -55,14 +48,10 @@ int ProtocolError(Display*, XErrorEvent*) { return 0; }
 // The connection SDL's windows are on, and the line its loss is told by.
 int Connection = -1;
 char Line[512] = "";
-int LineLength = 0;
 
 // A crash once that connection has hung up is its loss.
 void EndIfHungUp() {
-  if (!PeerHungUp(Connection)) return;
-  const ssize_t Written = write(STDERR_FILENO, Line, static_cast<std::size_t>(LineLength));
-  (void)Written;
-  _exit(1);
+  if (PeerHungUp(Connection)) EndProcess(1, Line);
 }
 
 }  // namespace
@@ -70,9 +59,8 @@ void EndIfHungUp() {
 void WatchX11Connection(struct _XDisplay* Connected) {
   if (Connection >= 0 || Connected == nullptr) return;
   const char* Name = DisplayString(Connected);
-  const int Length = std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,
-                                   Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
-  LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
+  std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,
+                Name != nullptr && *Name != '\0' ? Name : "(unnamed)");
   Connection = ConnectionNumber(Connected);
 }
 
