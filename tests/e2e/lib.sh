@@ -91,16 +91,19 @@ pass() { echo "ok: $*"; }
 # Every test that is given the assets draws our texture.
 [[ -z ${ASSETS:-} || -f $ASSETS/texture4.bmp ]] || fail "the texture $ASSETS/texture4.bmp is missing"
 
-# Waits up to $1 seconds for the command after it to succeed. What it is
-# given is another program's state that a shell has no descriptor for (a
-# socket that takes connections only once its owner listens, an X property
-# asked of xprop, a file in /proc): only asking again will do, every 0.1 s.
+# Waits up to $1 seconds for the command after it to succeed: a question
+# about another program's state, asked every 0.1 s.
 wait_for() {
   local seconds=$1
   shift
   local until=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do
     ((SECONDS < until)) || return 1
+    # Only time will do: what the callers ask of (a socket that takes
+    # connections once its owner listens, an X property or window through
+    # xprop and xwininfo, a compositor's answer to swaymsg, pixels of a
+    # screenshot, a process's state in /proc) tells a shell nothing when
+    # it changes. A wait with an event of its own does not come here.
     sleep 0.1
   done
 }
@@ -132,12 +135,19 @@ start_x() {
 }
 
 # openbox runs its start-up command once it is set up and about to serve
-# the screen, later than it names itself the window manager.
+# the screen, later than it names itself the window manager: that command
+# writes a line into a pipe this shell reads. The pipe is opened for both
+# reading and writing, so that opening it does not wait for a writer.
 start_wm() {
-  openbox --startup "xprop -root -f _GLSHAPES_WM_READY 8s -set _GLSHAPES_WM_READY yes" >"$E2E_TMP/openbox.log" 2>&1 &
+  local pipe ready
+  pipe=$(mktemp -u -p "$E2E_TMP" wm-ready-XXXXXX)
+  mkfifo "$pipe"
+  exec {ready}<>"$pipe"
+  openbox --startup "sh -c 'echo ready >\"\$0\"' $pipe" >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_for 20 sh -c 'xprop -root _GLSHAPES_WM_READY | grep -q yes' ||
-    fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+  read -r -t 20 -u "$ready" _ || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+  exec {ready}<&-
+  rm -f "$pipe"
 }
 
 # Whether the Unix socket $1 takes connections: a compositor's socket is
@@ -158,8 +168,9 @@ find_window() {
     found=$(xdotool search --onlyvisible "$@" 2>/dev/null | awk 'NR == 1') || true
     [[ -n $found ]] && { echo "$found"; return 0; }
     ((SECONDS < until)) || return 1
-    # xdotool has no wait for a window of our own conditions (visible,
-    # with the class or name given); its own --sync asks again too.
+    # Only time will do: X tells of a window mapped only a client that
+    # keeps an event mask on its parent, and no command a shell can run
+    # keeps one across the asks (xdotool's own --sync asks again too).
     sleep 0.1
   done
 }
@@ -215,11 +226,17 @@ has_ended() { [[ ! -e /proc/$1/stat ]] || [[ $(awk '{print $3}' "/proc/$1/stat" 
 
 # Waits up to $1 seconds for the viewer to end; sets VIEWER_STATUS to its
 # exit status, or "timeout". Not for a subshell: only this shell can reap it.
+# With 0 seconds, it only looks whether the viewer has ended already.
 wait_viewer_exit() {
   VIEWER_STATUS=timeout
-  wait_for "$1" has_ended "$VIEWER_PID" || return 0
-  VIEWER_STATUS=0
-  wait "$VIEWER_PID" || VIEWER_STATUS=$?
+  if (($1 == 0)); then
+    has_ended "$VIEWER_PID" || return 0
+    VIEWER_STATUS=0
+    wait "$VIEWER_PID" || VIEWER_STATUS=$?
+  else
+    wait_child_within "$1" "$VIEWER_PID" || return 0
+    VIEWER_STATUS=$CHILD_STATUS
+  fi
   VIEWER_PID=""
 }
 
@@ -240,6 +257,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 cpu_over() {
   local before after
   before=$(cpu_ticks "$VIEWER_PID")
+  # The span of time is what is measured: nothing is waited for.
   sleep "$1"
   after=$(cpu_ticks "$VIEWER_PID")
   echo $((after - before))
@@ -249,18 +267,42 @@ cpu_over() {
 # probe, or, without one, to use $1 ticks of CPU: it is drawing. Echoes
 # the frames or ticks per second it took them at.
 wait_busy() {
-  local want=$1 start now began=$EPOCHREALTIME
-  local count=(cpu_ticks "$VIEWER_PID")
-  [[ -n ${GLSHAPES_PROBE:-} ]] && count=(frames_swapped)
-  start=$("${count[@]}")
-  local until=$((SECONDS + 20))
-  while now=$("${count[@]}") && ((now - start < want)); do
-    ((SECONDS < until)) || return 1
-    # The count is of lines the probe appends to a file, or CPU time in
-    # /proc: a shell is told of neither, so both are read every 50 ms.
-    sleep 0.05
+  local want=$1 began=$EPOCHREALTIME counted
+  if [[ -n ${GLSHAPES_PROBE:-} ]]; then
+    read_swaps 20 "$want" || return 1
+    counted=$SWAPS
+  else
+    local start now until=$((SECONDS + 20))
+    start=$(cpu_ticks "$VIEWER_PID")
+    while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
+      ((SECONDS < until)) || return 1
+      # Only time will do: the kernel tells nobody of a process's CPU time
+      # as it grows; /proc is read every 50 ms.
+      sleep 0.05
+    done
+    counted=$((now - start))
+  fi
+  awk -v t="$counted" -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", t / (b - a) }'
+}
+
+# Reads the probe's lines as it writes them (tail follows the file and
+# wakes as it grows), for up to $1 seconds or until $2 swaps; sets SWAPS
+# to the swaps read: true once they are $2. They are counted from the
+# line tail's -n ${3:-0} starts at: the next one, or +1 for the first.
+read_swaps() {
+  local until=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000)) left line lines reader
+  SWAPS=0
+  exec {lines}< <(exec tail -n "${3:-0}" -f "$E2E_TMP/probe.log")
+  reader=$!
+  while ((SWAPS < $2)); do
+    left=$((until - ${EPOCHREALTIME//[!0-9]/}))
+    ((left > 0)) || break
+    read -r -t "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))" -u "$lines" line || break
+    if [[ $line == "swap "* ]]; then SWAPS=$((SWAPS + 1)); fi
   done
-  awk -v t="$((now - start))" -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", t / (b - a) }'
+  kill "$reader" 2>/dev/null || true
+  exec {lines}<&-
+  ((SWAPS >= $2))
 }
 
 # Waits up to 20 s for the viewer to go quiet, then echoes the ticks it

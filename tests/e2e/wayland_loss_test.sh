@@ -36,11 +36,10 @@ launch() {
     sway) launch_sway_viewer "$WITH" ;;
   esac
 }
-has_picture() { (($(frames_swapped) > 0)); }
 
 # Waits for the viewer's first picture, and for its frames.
 wait_drawing() {
-  wait_for 20 has_picture || fail "$CASE: no picture was presented"
+  read_swaps 20 1 +1 || fail "$CASE: no picture was presented"
   wait_busy 5 >/dev/null || fail "$CASE: no frames"
 }
 
@@ -110,7 +109,7 @@ for COMPOSITOR in ${COMPOSITORS:-weston sway}; do
             ;;
           start-up)
             launch "$COMPOSITOR"
-            wait_for 20 has_picture || fail "$CASE: no picture was presented"
+            read_swaps 20 1 +1 || fail "$CASE: no picture was presented"
             ;;
         esac
         end_compositor "$ENDING"
