@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The process entry: the command line, then the application, its main
-// window, and the loop.
+// The process entry: the requests to end taken, the command line, then the
+// application, its main window, and the loop.
 #include <exception>
 
 #include "app/GLmain.h"
@@ -8,9 +8,10 @@
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
-  const CommandLineOutcome Outcome = ReadCommandLine(argc, argv);
-  if (!Outcome.Run) return Outcome.Status;
+  TakeEndRequests();
   try {
+    const CommandLineOutcome Outcome = ReadCommandLine(argc, argv);
+    if (!Outcome.Run) return Outcome.Status;
     if (!Application->Initialize()) return 1;
     Application->CreateForm(FormMain);
     Application->Run();

@@ -4,6 +4,8 @@
 // takes one road, through Dispatch, to the form it is for.
 #include "platform/application.h"
 
+#include <new>
+
 #include "platform/guarded.h"
 #include "platform/message.h"
 #include "platform/process.h"
@@ -28,6 +30,8 @@ bool TApplication::Initialize() {
   VideoStarted_ = true;
   return true;
 }
+
+void TakeEndRequests() { KeepEndRequests(ProgramName()); }
 
 void TApplication::Adopt(TForm* Form) {
   Forms_.push_back(Form);
@@ -116,7 +120,18 @@ void TApplication::HonourCloseRequests() {
 
 void TApplication::Terminate() { Terminated_ = true; }
 
-void TApplication::ShowException(const std::exception& E) { ShowMessageBox(E.what(), ApplicationTitle()); }
+void TApplication::ShowException(const std::exception& E) {
+  // Out of memory, neither a box nor a line of its own could be made.
+  if (dynamic_cast<const std::bad_alloc*>(&E) != nullptr) {
+    SayOnStandardErrorAsIs("out of memory");
+    return;
+  }
+  try {
+    ShowMessageBox(E.what(), ApplicationTitle());
+  } catch (const std::bad_alloc&) {
+    SayOnStandardErrorAsIs("out of memory");
+  }
+}
 
 void TApplication::DestroyForms() {
   while (!Forms_.empty()) {

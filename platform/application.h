@@ -76,3 +76,8 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+// From now on SIGTERM, SIGINT and SIGHUP close the main form as its close
+// box does, wherever the program is; call first thing in main, before the
+// command line is read.
+void TakeEndRequests();

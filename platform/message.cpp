@@ -42,6 +42,14 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(
 
 void SayOnStandardError(const std::string& Text) { WriteStandardStream(true, ProgramName() + ": " + Text + "\n"); }
 
+void SayOnStandardErrorAsIs(const char* Text) {
+  // The program's name was made as main began.
+  static char Line[512];
+  std::snprintf(Line, sizeof Line, "%s: %s\n", ProgramName().c_str(), Text);
+  std::fputs(Line, stderr);
+  std::fflush(stderr);
+}
+
 bool WriteStandardOutput(const std::string& Text) {
   if (!StartedWithoutStandardOutput()) return WriteStandardStream(false, Text);
   ShowMessage(Text);

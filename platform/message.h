@@ -18,6 +18,9 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption);
 // One line on standard error, after the program's name: for what the user
 // of a terminal should know and no box says.
 void SayOnStandardError(const std::string& Text);
+// The same without taking memory from the heap, for a line said when it
+// has none left.
+void SayOnStandardErrorAsIs(const char* Text);
 
 // Text (UTF-8, lines ending in \n) on standard output; false, with errno
 // set, when not all of it could be written (a full disk, a closed pipe).

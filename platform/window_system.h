@@ -22,6 +22,11 @@ struct WindowSystemStart {
   bool Said = false;  // when not started: why was said already, and no display tried
 };
 
+// From now on the requests to end that come from outside the window
+// system (SIGTERM, SIGINT and SIGHUP; nothing more on Windows) ask for the
+// main form's close; call first thing, before the window system opens.
+void KeepEndRequests(const std::string& ProgramName);
+
 // Readies the process and opens the window system: the first display that
 // opens, or the one the user asked for. ProgramName begins each line it
 // says on standard error.

@@ -3,6 +3,8 @@
 // have, shown with the expose a real one sends, resized by the script.
 #include "platform/fake/fake_internal.h"
 
+void KeepEndRequests(const std::string&) {}
+
 WindowSystemStart OpenWindowSystem(const std::string&) {
   WindowSystemStart Start;
   Start.Started = true;

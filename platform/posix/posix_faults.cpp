@@ -5,7 +5,10 @@
 // A crash once a watched connection has hung up is the display's loss, and
 // ends as one; any other goes to the handler that was there before (the
 // default's core dump, or a sanitizer's report), by the fault again as the
-// handler returns.
+// handler returns. The same signals sent by kill or raise (a core asked of
+// a viewer that hangs, say) are no crash: they take that handler's action
+// at once, since no faulting instruction runs again to raise them anew.
+// abort() raises SIGABRT itself, which keeps its own action.
 #include <poll.h>
 
 #include <atomic>
@@ -16,17 +19,22 @@
 
 namespace {
 
-constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 struct sigaction Before[std::size(Faults)];
 // One check for each kind of display connection.
 std::atomic<FaultCheck> Checks[2];
 
-void Faulted(int Signal) {
-  for (const std::atomic<FaultCheck>& Check : Checks)
-    if (const FaultCheck Run = Check.load()) Run();
+void Faulted(int Signal, siginfo_t* Info, void*) {
+  // The kernel's own signals have a positive code; kill, raise and
+  // sigqueue give zero or less.
+  const bool Sent = Info == nullptr || Info->si_code <= 0;
+  if (!Sent)
+    for (const std::atomic<FaultCheck>& Check : Checks)
+      if (const FaultCheck Run = Check.load()) Run();
   for (std::size_t I = 0; I < std::size(Faults); ++I)
     if (Faults[I] == Signal) sigaction(Signal, &Before[I], nullptr);
-  // SIGABRT comes from abort(), which raises it again itself.
+  // Not blocked here (SA_NODEFER): raised again, it is acted on at once.
+  if (Sent) raise(Signal);
 }
 
 }  // namespace
@@ -45,8 +53,8 @@ void CheckOnFault(FaultCheck Check) {
 
 void EndFaultsAsLostDisplays() {
   struct sigaction Take {};
-  Take.sa_handler = Faulted;
-  Take.sa_flags = SA_NODEFER;
+  Take.sa_sigaction = Faulted;
+  Take.sa_flags = SA_NODEFER | SA_SIGINFO;
   sigemptyset(&Take.sa_mask);
   for (std::size_t I = 0; I < std::size(Faults); ++I) sigaction(Faults[I], &Take, &Before[I]);
 }

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,25 +61,30 @@ void* WaitAtGate(void* Gate) {
 long ThreadsThatCanBeMade(long Wanted) {
   int Gate[2];
   if (pipe2(Gate, O_CLOEXEC) != 0) return Wanted;
-  pthread_attr_t Small;
-  pthread_attr_init(&Small);
-  pthread_attr_setstacksize(&Small, 64 * 1024);
-  sigset_t All, Saved;
-  sigfillset(&All);
-  pthread_sigmask(SIG_SETMASK, &All, &Saved);
   std::vector<pthread_t> Made;
   for (long I = 0; I < Wanted; ++I) {
     pthread_t Thread;
-    if (pthread_create(&Thread, &Small, WaitAtGate, reinterpret_cast<void*>(static_cast<std::intptr_t>(Gate[0]))) != 0)
+    if (!StartThreadDeafToSignals(Thread, WaitAtGate, reinterpret_cast<void*>(static_cast<std::intptr_t>(Gate[0])),
+                                  64 * 1024))
       break;
     Made.push_back(Thread);
   }
-  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
-  pthread_attr_destroy(&Small);
   close(Gate[1]);
   for (const pthread_t Thread : Made) pthread_join(Thread, nullptr);
   close(Gate[0]);
   return static_cast<long>(Made.size());
+}
+
+// LP_NUM_THREADS as Mesa reads it: a number in C's notation (12, 0xc,
+// 014), up to the first character that is none of its digits; without a
+// digit, not set. Mesa keeps the count as an unsigned int, in which a
+// negative number is a very large one, and draws with at most 32.
+std::optional<long> MesaThreadCount(const char* Value) {
+  if (Value == nullptr) return std::nullopt;
+  char* End = nullptr;
+  const long long Number = std::strtoll(Value, &End, 0);
+  if (End == Value) return std::nullopt;
+  return std::min(static_cast<long>(static_cast<unsigned>(Number)), MaxDrawingThreads);
 }
 
 std::string Threads(long Count) { return std::to_string(Count) + (Count == 1 ? " drawing thread" : " drawing threads"); }
@@ -87,18 +92,12 @@ std::string Threads(long Count) { return std::to_string(Count) + (Count == 1 ? "
 }  // namespace
 
 bool FitSoftwareRenderer() {
-  long Asked = -1;
-  if (const char* Value = std::getenv("LP_NUM_THREADS"); Value != nullptr && *Value != '\0') {
-    char* End = nullptr;
-    Asked = std::strtol(Value, &End, 10);
-    if (*End != '\0') Asked = -1;
-  }
-  long Wanted = Asked;
-  if (Wanted < 0) {
-    cpu_set_t Processors;
-    Wanted = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
-  }
-  Wanted = std::min(Wanted, MaxDrawingThreads);
+  cpu_set_t Processors;
+  const long Online = sched_getaffinity(0, sizeof Processors, &Processors) == 0 ? CPU_COUNT(&Processors) : 1;
+  const char* Value = std::getenv("LP_NUM_THREADS");
+  const std::optional<long> Asked = MesaThreadCount(Value);
+  // Sized for one drawing thread at least: none is untried here.
+  const long Wanted = std::max(Asked.value_or(std::min(Online, MaxDrawingThreads)), 1L);
   // What the limits leave: the address space, and the threads that can be
   // made.
   std::string Limits;
@@ -123,17 +122,16 @@ bool FitSoftwareRenderer() {
   const std::string Need = Limits + "; Mesa's software renderer needs " + std::to_string(BaseMB) + " MB and " +
                            std::to_string(OtherThreads) + " threads, and " + std::to_string(ThreadMB) +
                            " MB and one thread more for each drawing thread, ";
-  if (Asked >= 0) {
-    // The user's own choice is kept: it is theirs to weigh.
-    SayOnStandardError(Need + "so LP_NUM_THREADS=" + std::to_string(Asked) + " may crash or hang it");
-    return true;
-  }
   if (Fits < 1) {
     SayOnStandardError(Need + "and not even one fits");
     return false;
   }
+  // A count the user set that the limits cannot carry is fitted as Mesa's
+  // own would be: beyond them it crashes or hangs.
+  const std::string Instead = Asked ? "the " + std::to_string(Wanted) + " that LP_NUM_THREADS=" + Value + " asks for"
+                                    : std::to_string(Wanted);
   setenv("LP_NUM_THREADS", std::to_string(Fits).c_str(), 1);
   SayOnStandardError(Need + "so it draws with " + Threads(Fits) + " (LP_NUM_THREADS=" + std::to_string(Fits) +
-                     ") rather than " + std::to_string(Wanted));
+                     ") rather than " + Instead);
   return true;
 }

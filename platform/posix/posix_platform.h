@@ -3,6 +3,9 @@
 // run on Linux, beside the process services of platform/process.h.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <string>
 
 // Standard streams that are closed get /dev/null in their place.
@@ -14,10 +17,10 @@ void GuardStandardStreams();
 std::string DescriptorShortage(const std::string& Driver);
 
 // Fits GL's software renderer to the process's limits (its address space,
-// the threads it may make): where they are below what its default number
-// of drawing threads needs, LP_NUM_THREADS is set to what fits, and that
-// is said. False, said, when not even one fits. A LP_NUM_THREADS the user
-// set is kept, with a line when it does not fit. Call before GL is loaded.
+// the threads it may make): where they are below what its number of
+// drawing threads needs (its default, or LP_NUM_THREADS as it reads that),
+// LP_NUM_THREADS is set to what fits, and that is said. False, said, when
+// not even one fits. Call before GL is loaded.
 bool FitSoftwareRenderer();
 
 // Ends the process now with the exit status Code; nothing is run on the
@@ -25,6 +28,10 @@ bool FitSoftwareRenderer();
 // standard error first, where that takes it at once. Safe in a signal
 // handler and from any thread.
 [[noreturn]] void EndProcess(int Code, const char* Line = nullptr);
+
+// Starts a thread that runs Run(Argument) with every signal blocked, on
+// a stack of StackBytes (0: the default); false when it cannot be made.
+bool StartThreadDeafToSignals(pthread_t& Thread, void* (*Run)(void*), void* Argument, std::size_t StackBytes = 0);
 
 // Whether the peer of socket Fd has hung up, or shut down its end; safe in
 // a signal handler.
@@ -35,6 +42,8 @@ bool PeerHungUp(int Fd);
 using FaultCheck = void (*)();
 // Adds a check that a crash runs, after those added before.
 void CheckOnFault(FaultCheck Check);
-// From now on a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the
-// checks; one that none of them ends stays what it was.
+// From now on a crash (SIGSEGV, SIGBUS, SIGILL or SIGFPE that the kernel
+// raised as the process faulted) runs the checks; one that none of them
+// ends stays what it was. The same signals sent by kill or raise take
+// the action they had before at once.
 void EndFaultsAsLostDisplays();

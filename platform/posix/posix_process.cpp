@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <vector>
 
 #if defined(__GLIBC__)  // told by the headers above
@@ -41,14 +40,8 @@ const char* const ExecutableExtension = "";
 // The installed tree's bin/ and share/ are siblings.
 const char* const InstalledDataRelativeFolder = "../share/glshapes/";
 
-// A terminal takes the C runtime's UTF-8 as it is. A pipe whose reader has
-// gone would raise SIGPIPE and kill the process before the write could
-// fail and the failure be said: the signal is ignored from the first write.
-std::optional<bool> WriteToConsole(bool, const std::string&) {
-  static const bool Ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-  (void)Ignored;
-  return std::nullopt;
-}
+// A terminal takes the C runtime's UTF-8 as it is.
+std::optional<bool> WriteToConsole(bool, const std::string&) { return std::nullopt; }
 
 bool StartedWithoutStandardOutput() { return false; }
 

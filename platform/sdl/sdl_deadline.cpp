@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Deadlines kept wherever the viewer is blocked. SIGTERM, SIGINT and
-// SIGHUP ask for a close: the loop is woken with a quit request and, if
-// the process has not ended 2 s later (blocked in a library, or in a write
-// to a stream nobody reads), it ends with the close's status, 0. Each wait
-// of the start-up (the compositor's answer, the window shown, the first
-// frame presented) has 10 s; past that, one line names what was waited
-// for, and the process ends with status 1; so it does 2 s after a lost
-// display is told, should the way out block on the dead connection. A
-// thread of the deadline's own keeps them: the main thread is the one that
-// may be blocked.
+// Deadlines kept wherever the viewer is blocked. From the first moment of
+// main, SIGTERM, SIGINT and SIGHUP ask for a close: the loop is woken with
+// a quit request and, if the process has not ended 2 s later (blocked in a
+// library, in a start-up wait, in a notice, or in a write to a stream
+// nobody reads), it ends with the close's status, 0. Each wait of the
+// start-up (the compositor's answer, the window shown, the first frame
+// presented) has 10 s; past that, one line names what was waited for, and
+// the process ends with status 1, unless a close was asked for first; so
+// it does 2 s after a lost display is told, should the way out block on
+// the dead connection. A thread of the deadline's own keeps them: the main
+// thread is the one that may be blocked. These are the only handlers of
+// those signals.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -95,32 +97,30 @@ void* KeepDeadlines(void*) {
     }
     Now = Clock::now();
     if (EndBy && Now >= *EndBy) EndProcess(EndStatus);
+    // Once an end is on its way, a wait's deadline no longer decides how.
     const std::lock_guard<std::mutex> Held(Lock);
-    if (LineLength > 0 && Now >= WaitEnds) EndProcess(1, Line);
+    if (!EndBy && LineLength > 0 && Now >= WaitEnds) EndProcess(1, Line);
   }
 }
 
 }  // namespace
 
-void KeepDeadlines(const std::string& ProgramName) {
+void KeepEndRequests(const std::string& ProgramName) {
   if (Wake[0] >= 0) return;
   std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());
+  // A write to a pipe or a connection whose reader has gone fails, to be
+  // said, rather than kill the process (seen: Mesa's frame sent to an X
+  // server killed a moment before).
+  std::signal(SIGPIPE, SIG_IGN);
   if (pipe2(Wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  // The keeper blocks in poll; only its writes must never block.
+  // The keeper blocks in poll; only the handlers' writes must never block.
   fcntl(Wake[0], F_SETFL, 0);
-  // The keeper takes no signal: they go to the threads that handle them.
-  sigset_t All, Saved;
-  sigfillset(&All);
-  pthread_sigmask(SIG_SETMASK, &All, &Saved);
+  // Without a keeper the signals keep their own actions.
   pthread_t Thread;
-  const bool Started = pthread_create(&Thread, nullptr, KeepDeadlines, nullptr) == 0;
-  if (Started) pthread_detach(Thread);
-  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
-  if (!Started) return;
+  if (!StartThreadDeafToSignals(Thread, KeepDeadlines, nullptr)) return;
+  pthread_detach(Thread);
   // A signal ignored by the one who started the viewer (nohup's SIGHUP, a
-  // background job's SIGINT) stays ignored. SDL's own handlers would only
-  // queue a quit that a blocked loop never reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // background job's SIGINT) stays ignored.
   for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction Old {};
     if (sigaction(Signal, nullptr, &Old) != 0 || Old.sa_handler == SIG_IGN) continue;
@@ -130,6 +130,9 @@ void KeepDeadlines(const std::string& ProgramName) {
     sigemptyset(&Take.sa_mask);
     sigaction(Signal, &Take, nullptr);
   }
+  // SDL's own handlers would only queue a quit that a blocked loop never
+  // reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 void OpenQuitRequests() {

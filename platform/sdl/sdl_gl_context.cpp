@@ -23,7 +23,7 @@ T Failed(T Result, const std::string& Why) {
 std::string SDLSaid(const char* Step) {
   const char* Driver = SDL_GetCurrentVideoDriver();
   const std::string Shortage = DescriptorShortage(Driver != nullptr ? Driver : "x11");
-  return std::string(Step) + ": " + SDL_GetError() + (Shortage.empty() ? "" : " (" + Shortage + ")");
+  return std::string(Step) + ": " + SDLError() + (Shortage.empty() ? "" : " (" + Shortage + ")");
 }
 
 // Frames are paced by the display, as GL drivers do by default on the

@@ -13,6 +13,13 @@
 #include "platform/form.h"
 #include "platform/window_system.h"
 
+// SDL's last error. SDL has none to give (a null text) when it is out of
+// memory.
+inline std::string SDLError() {
+  const char* Text = SDL_GetError();
+  return Text != nullptr ? Text : "out of memory";
+}
+
 struct DeviceContext {
   NativeWindow* Window = nullptr;
   int PixelFormat = 0;          // 0 until set
@@ -75,15 +82,15 @@ std::int32_t LayoutKey(std::int32_t SDLKeyCode);
 // The modifier set of an SDL modifier state.
 TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
-// Deadlines. From KeepDeadlines on, SIGTERM, SIGINT and SIGHUP ask for a
-// close, given to the loop as a quit request once OpenQuitRequests has
-// been called; the process ends with the close's status 2 s after the
-// request whatever the loop does. AwaitWithin starts the deadline of one
-// start-up wait: unless AwaitWithin or AwaitNoMore is called within
-// StartupWaitSeconds, the line "What within 10 s" is said and the process
-// ends with status 1.
+// Deadlines. From KeepEndRequests on (platform/window_system.h), SIGTERM,
+// SIGINT and SIGHUP ask for a close, given to the loop as a quit request
+// once OpenQuitRequests has been called; the process ends with the
+// close's status 2 s after the request whatever the loop does.
+// AwaitWithin starts the deadline of one start-up wait: unless AwaitWithin
+// or AwaitNoMore is called within StartupWaitSeconds, and no close was
+// asked for, the line "What within 10 s" is said and the process ends with
+// status 1.
 constexpr int StartupWaitSeconds = 10;
-void KeepDeadlines(const std::string& ProgramName);
 void OpenQuitRequests();
 void CloseQuitRequests();
 void AwaitWithin(const std::string& What);

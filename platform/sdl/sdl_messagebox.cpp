@@ -22,22 +22,12 @@ void EndWithTheViewer() {
   if (getppid() != ForkingProcess) EndProcess(0);  // it ended before prctl took
 }
 
-// While a box is up the loop is not there to hear SIGINT and SIGTERM; they
-// end the viewer at once, with the status they end it with while it draws.
-void EndNow(int) { EndProcess(0); }
-
 }  // namespace
 
 bool ShowNativeMessageBox(const std::string& Caption, const std::string& Text) {
   static const int Registered = pthread_atfork(NoteForkingProcess, nullptr, EndWithTheViewer);
   (void)Registered;
-  struct sigaction End {}, SavedInt {}, SavedTerm {};
-  End.sa_handler = EndNow;
-  sigemptyset(&End.sa_mask);
-  sigaction(SIGINT, &End, &SavedInt);
-  sigaction(SIGTERM, &End, &SavedTerm);
-  const int Shown = SDL_ShowSimpleMessageBox(0, Caption.c_str(), Text.c_str(), nullptr);
-  sigaction(SIGINT, &SavedInt, nullptr);
-  sigaction(SIGTERM, &SavedTerm, nullptr);
-  return Shown == 0;
+  // While the box is up the loop cannot hear a close asked for by a signal:
+  // the deadline's keeper ends the process 2 s after it.
+  return SDL_ShowSimpleMessageBox(0, Caption.c_str(), Text.c_str(), nullptr) == 0;
 }

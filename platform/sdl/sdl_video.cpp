@@ -140,9 +140,9 @@ WindowSystemStart StartVideo() {
       return Start;
     }
     ForgetWaylandDisplay();
-    Tried += Name == "x11"       ? X11Refusal(SDL_GetError())
-             : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + SDL_GetError()
-                                 : Name + ": " + SDL_GetError();
+    Tried += Name == "x11"       ? X11Refusal(SDLError())
+             : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + SDLError()
+                                 : Name + ": " + SDLError();
   }
   return Start;
 }
@@ -151,7 +151,6 @@ WindowSystemStart StartVideo() {
 
 WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();
-  KeepDeadlines(ProgramName);
   WatchDisplayConnection(ProgramName);
   EndFaultsAsLostDisplays();
   PrefixWaylandMessages(ProgramName);

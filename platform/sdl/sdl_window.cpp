@@ -35,7 +35,7 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
       MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Size.Width, Size.Height, Native->Flags);
   if (Native->Window == nullptr) {
     EndIfWaylandDisplayLost();  // the compositor gone is not a window refused
-    const std::string Why = SDL_GetError();
+    const std::string Why = SDLError();
     delete Native;
     throw std::runtime_error("cannot create a window: " + Why);
   }

@@ -5,6 +5,10 @@
 
 const wchar_t* const FormWindowClass = L"glshapes.form";
 
+// Windows has no such signals; the console's Ctrl+C and close are taken
+// as the process attaches to its parent's console.
+void KeepEndRequests(const std::string&) {}
+
 WindowSystemStart OpenWindowSystem(const std::string&) {
   WNDCLASSEXW Class{};
   Class.cbSize = sizeof Class;

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Waits with a deadline: SIGTERM ends the viewer within 2 s wherever it
-is blocked, each start-up wait gives up after 10 s with a line naming what
-it waited for, and a connection handed over in WAYLAND_SOCKET is looked at
-before it is used. The blocked states are made by the test's own silent
+is blocked, with a close's status even at the end of a wait; each start-up
+wait gives up after 10 s with a line naming what it waited for; and a
+connection handed over in WAYLAND_SOCKET is looked at before it is used. The blocked states are made by the test's own silent
 peers, a window manager that maps nothing and stopped servers."""
 
 import os
@@ -126,11 +126,20 @@ STATES = ["silent handed-over peer", "mute compositor", "window manager that map
           "stopped X server"]
 
 
-@pytest.mark.parametrize("state", STATES)
-def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, state):
+WAITS = ["silent handed-over peer", "mute compositor", "window manager that maps nothing"]
+
+
+@pytest.mark.parametrize("state, late", [(state, False) for state in STATES] + [(state, True) for state in WAITS],
+                         ids=[*STATES, *(f"{state}, at 9.5 s" for state in WAITS)])
+def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, state, late):
+    # Late: in the last half second of a start-up wait's 10 s, the close
+    # asked for first is the end, not the wait's deadline that passes
+    # meanwhile.
     blocked = Blocked(session, state)
     try:
         session.wait(blocked.held, f"{state}: the viewer never got there", interval=0.05)
+        if late:
+            time.sleep(9.5)  # the moment is the case; nothing is looked at after it
         asked = time.monotonic()
         blocked.viewer.signal(signal.SIGTERM)
         status = blocked.viewer.wait_exit(10, f"{state}: SIGTERM did not end the viewer within 10 s")
@@ -139,9 +148,9 @@ def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, stat
         blocked.close()
     # The status a close gives; the deadline is 2 s, and a loaded machine
     # may take a little longer to run the ending.
-    assert status == 0, f"{state}: status {status}"
+    assert status == 0, f"{state}: status {status}, {blocked.viewer.err()!r}"
     assert took < 4, f"{state}: SIGTERM took {took:.1f} s"
-    print(f"{state}: status {status}, {took:.2f} s after SIGTERM")
+    print(f"{state}{', late' if late else ''}: status {status}, {took:.2f} s after SIGTERM")
 
 
 @pytest.mark.parametrize("state, says", [

@@ -116,6 +116,29 @@ def test_the_wayland_librarys_own_line_carries_the_viewers_name(session):
     assert all(line.startswith("glshapes: ") for line in lines), done.stderr
 
 
+@pytest.mark.skipif(not os.environ.get("FAILING_MALLOC"), reason="the sanitizers' allocator takes the heap's place")
+def test_out_of_memory_at_start_up_is_said(session, x):
+    # The heap fills up after a number of calls, at each step of the
+    # start-up in turn. Where it runs out in the viewer's own code, it says
+    # so in one line with status 1; it never dies by the C++ runtime's
+    # abort over an exception it could not handle (it did, status 134).
+    # The libraries may abort on their own (Xlib asserts); before main the
+    # runtime cannot make the exception at all ("terminate called without
+    # an active exception"), which no code of the viewer's can catch.
+    folder = session.folder("here")
+    said = []
+    for calls in range(40, 420, 20):
+        done = run_viewer(folder, {"DISPLAY": x.name, "LD_PRELOAD": os.environ["FAILING_MALLOC"],
+                                   "FAILING_MALLOC_AFTER": str(calls)})
+        where = f"failing after {calls} calls: status {done.returncode}, {done.stderr!r}"
+        assert "terminate called after throwing" not in done.stderr, where
+        if done.stderr == "glshapes: out of memory\n":
+            assert done.returncode == 1, where
+            said.append(calls)
+    assert said, "no run ran out of memory in the viewer's own code"
+    print(f"said out of memory, status 1, when failing after {said[0]} to {said[-1]} calls")
+
+
 NEEDS = ("Mesa's software renderer needs 480 MB and 5 threads, and 150 MB and one thread more for each drawing "
          "thread, ")
 
@@ -125,24 +148,29 @@ NEEDS = ("Mesa's software renderer needs 480 MB and 5 threads, and 150 MB and on
 @pytest.mark.parametrize("limit_kb, threads, status, says", [
     (400000, None, 1, "; " + NEEDS + "and not even one fits"),
     (700000, None, 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
-    (400000, "2", 0, "; " + NEEDS + "so LP_NUM_THREADS=2 may crash or hang it"),
+    # LP_NUM_THREADS as Mesa reads it: -1 is its most (it crashed), a
+    # number in C's notation is one, and a word is none (its default).
+    (400000, "2", 1, "; " + NEEDS + "and not even one fits"),
+    (700000, "-1", 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than the 32 "
+                      "that LP_NUM_THREADS=-1 asks for"),
+    (700000, "0x4", 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than the 4 "
+                       "that LP_NUM_THREADS=0x4 asks for"),
+    (700000, "abc", 0, "; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+    (1000000, "1", 0, None),
     ("unlimited", None, 0, None),
-], ids=["none-fits", "one-fits", "users-own", "unlimited"])
+], ids=["none-fits", "one-fits", "users-none-fits", "users-minus-one", "users-hex", "users-word", "users-fits",
+        "unlimited"])
 def test_the_software_renderer_is_fitted_to_the_address_space(session, x, limit_kb, threads, status, says):
     # On two processors. Below what one drawing thread needs the viewer
-    # ends rather than crash; above it, it draws with what fits; a thread
-    # count the user set is theirs, with a warning (said before GL loads,
-    # which may then crash: on a driver that shows nothing, GL never loads).
-    env = {"LP_NUM_THREADS": threads, "SDL_VIDEODRIVER": "dummy"} if threads else {}
-    viewer = Viewer(session, x, session.folder("here"), env=env, probe=not threads,
+    # ends rather than crash; above it, it draws with what fits, whatever
+    # LP_NUM_THREADS asked for.
+    env = {"LP_NUM_THREADS": threads} if threads else {}
+    viewer = Viewer(session, x, session.folder("here"), env=env,
                     shell=f'ulimit -v {limit_kb}; exec taskset -c {two_processors()} "$@"')
     line = f"glshapes: the address-space limit (ulimit -v) is {limit_kb} kB" + (says or "")
     if status == 1:
         assert viewer.wait_exit() == 1
         assert viewer.err() == line
-    elif threads:
-        session.wait(lambda: "shows no window" in viewer.err(), "the driver that shows nothing said nothing")
-        assert viewer.err().splitlines()[0] == line
     else:
         viewer.start()
         viewer.drawing(10, f"ulimit -v {limit_kb}: no frames")

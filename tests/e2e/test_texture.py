@@ -105,8 +105,8 @@ def test_a_bad_texture_is_said_and_a_signal_ends_the_notice(session, x, kind, ma
     # SDL 2 draws the notice in a helper process of the viewer's, SDL 3 in
     # the viewer itself.
     helpers = children(viewer.pid)
-    # While the notice is up, SIGINT and SIGTERM end the viewer at once with
-    # status 0, and the notice with it.
+    # While the notice is up, SIGINT and SIGTERM end the viewer within 2 s
+    # with status 0, and the notice with it.
     viewer.signal(sig)
     assert viewer.wait_exit(5) == 0, f"{kind}: {sig.name} with the notice up"
     for helper in helpers:

@@ -21,7 +21,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,19 +68,14 @@ void WatchForHangUp(wl_display* Display) {
   if (Copy < 0) return;
   WatchedCopy = Copy;
   Watching = true;
-  // Signals stay with the threads that handle them.
-  sigset_t All, Saved;
-  sigfillset(&All);
-  pthread_sigmask(SIG_SETMASK, &All, &Saved);
   pthread_t Thread;
-  if (pthread_create(&Thread, nullptr, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy))) == 0) {
+  if (StartThreadDeafToSignals(Thread, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy)))) {
     pthread_detach(Thread);
   } else {
     Watching = false;
     WatchedCopy = -1;
     close(Copy);
   }
-  pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -72,8 +71,4 @@ void WatchDisplayConnection(const std::string& ProgramName) {
   XSetIOErrorHandler(DisplayLost);
   XSetErrorHandler(ProtocolError);
   CheckOnFault(EndIfHungUp);
-  // A write to a connection the server has closed would raise SIGPIPE and
-  // kill the process before the library can tell the connection is gone
-  // (seen: Mesa's frame sent to a server killed a moment before).
-  std::signal(SIGPIPE, SIG_IGN);
 }
