@@ -64,10 +64,14 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
   TForm* Form = Native->Form;
   switch (Message) {
     case WM_PAINT: {
+      // A paint the system asks for has a region to paint; one posted
+      // with none (by another program, over and over) draws nothing, and
+      // cannot hold back the messages behind it.
+      const bool Needed = GetUpdateRect(Window, nullptr, FALSE) != 0;
       PAINTSTRUCT Paint;
       BeginPaint(Window, &Paint);
       EndPaint(Window, &Paint);
-      Queue(Kind::Paint, Form);
+      if (Needed) Queue(Kind::Paint, Form);
       return 0;
     }
     case WM_SIZE:

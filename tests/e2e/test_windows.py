@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import subprocess
+import time
 from pathlib import Path
 
 import pytest
@@ -258,7 +259,8 @@ def test_the_texture_beside_the_executable(session, wx):
     # Where the current folder has no texture, the one beside the
     # executable, in a folder whose name has a space and letters beyond
     # ASCII; the picture stays through size notices of another program's,
-    # and the window is held to the largest size GL can draw.
+    # the window is held to the largest size GL can draw, and a close
+    # behind a flood of paint notices with nothing to paint is honoured.
     far = session.folder("far", texture=False) / "Dossier été ü"
     far.mkdir()
     shutil.copy(env_path("WINDOWS_VIEWER"), far / "glshapes.exe")
@@ -279,8 +281,12 @@ def test_the_texture_beside_the_executable(session, wx):
     left, top, right, bottom = frame_insets()
     assert poke("most") == (16384 + left + right, 16384 + top + bottom)
     assert viewer.err() == "", viewer.err()
-    wx.keys("Escape")
-    assert viewer.wait_exit() == 0
+    # Each of them drew a frame ahead of the close: 100,000 took minutes.
+    posted = time.monotonic()
+    poke("paints")
+    assert viewer.wait_exit(60, "the close behind 100,000 paint notices was not honoured within 60 s") == 0
+    took = time.monotonic() - posted
+    print(f"100,000 posted paints, then a close: ended {took:.1f} s after the first")
 
 
 def frame_insets():

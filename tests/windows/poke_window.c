@@ -5,7 +5,9 @@
  *                      have, 0 x 0 and then 65535 x 65535;
  *   poke_window rect   prints "OUTER_W OUTER_H CLIENT_W CLIENT_H";
  *   poke_window most   prints the largest outer size it may be given,
- *                      "W H", as WM_GETMINMAXINFO tells it. */
+ *                      "W H", as WM_GETMINMAXINFO tells it;
+ *   poke_window paints posts it 100,000 WM_PAINT with nothing to paint,
+ *                      then WM_CLOSE. */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -31,8 +33,11 @@ int main(int argc, char** argv) {
     memset(&info, 0, sizeof info);
     SendMessageW(window, WM_GETMINMAXINFO, 0, (LPARAM)&info);
     printf("%ld %ld\n", info.ptMaxTrackSize.x, info.ptMaxTrackSize.y);
+  } else if (strcmp(what, "paints") == 0) {
+    for (int i = 0; i < 100000; ++i) PostMessageW(window, WM_PAINT, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
   } else {
-    fprintf(stderr, "usage: poke_window sizes|rect|most\n");
+    fprintf(stderr, "usage: poke_window sizes|rect|most|paints\n");
     return 2;
   }
   return 0;
