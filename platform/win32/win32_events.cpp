@@ -34,7 +34,11 @@ TShiftState ShiftNow() {
 // application asked to end.
 bool PumpOne() {
   MSG Message;
-  if (!PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) return false;
+  // A close or quit posted by another program (WM_CLOSE to WM_QUIT) is
+  // taken ahead of the messages posted before it: a flood of those cannot
+  // delay it.
+  const bool Closing = PeekMessageW(&Message, nullptr, WM_CLOSE, WM_QUIT, PM_REMOVE) != 0;
+  if (!Closing && !PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) return false;
   if (Message.message == WM_QUIT) {
     Queue(LayerEvent::Kind::Quit, nullptr);
     return true;
@@ -65,13 +69,14 @@ LRESULT CALLBACK FormWindowProcedure(HWND Window, UINT Message, WPARAM WParam, L
   switch (Message) {
     case WM_PAINT: {
       // A paint the system asks for has a region to paint; one posted
-      // with none (by another program, over and over) draws nothing, and
-      // cannot hold back the messages behind it.
-      const bool Needed = GetUpdateRect(Window, nullptr, FALSE) != 0;
+      // with none (by another program, over and over) has nothing to
+      // validate and draws nothing, and cannot hold back the messages
+      // behind it.
+      if (GetUpdateRect(Window, nullptr, FALSE) == 0) return 0;
       PAINTSTRUCT Paint;
       BeginPaint(Window, &Paint);
       EndPaint(Window, &Paint);
-      if (Needed) Queue(Kind::Paint, Form);
+      Queue(Kind::Paint, Form);
       return 0;
     }
     case WM_SIZE:

@@ -282,11 +282,12 @@ def test_the_texture_beside_the_executable(session, wx):
     assert poke("most") == (16384 + left + right, 16384 + top + bottom)
     assert viewer.err() == "", viewer.err()
     # Each of them drew a frame ahead of the close: 100,000 took minutes.
-    posted = time.monotonic()
+    began = time.monotonic()
     poke("paints")
+    posted = time.monotonic()
     assert viewer.wait_exit(60, "the close behind 100,000 paint notices was not honoured within 60 s") == 0
-    took = time.monotonic() - posted
-    print(f"100,000 posted paints, then a close: ended {took:.1f} s after the first")
+    ended = time.monotonic()
+    print(f"100,000 posted paints, then a close: posted in {posted - began:.1f} s, ended {ended - posted:.1f} s later")
 
 
 def frame_insets():
