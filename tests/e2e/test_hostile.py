@@ -125,9 +125,12 @@ def test_out_of_memory_at_start_up_is_said(session, x):
     # The libraries may abort on their own (Xlib asserts); before main the
     # runtime cannot make the exception at all ("terminate called without
     # an active exception"), which no code of the viewer's can catch.
+    # The count at which start-up reaches main differs with the libraries'
+    # own start: the count goes up until the viewer's own code has run
+    # out, and on through the counts at which it does.
     folder = session.folder("here")
     said = []
-    for calls in range(40, 420, 20):
+    for calls in range(20, 3000, 20):
         done = run_viewer(folder, {"DISPLAY": x.name, "LD_PRELOAD": os.environ["FAILING_MALLOC"],
                                    "FAILING_MALLOC_AFTER": str(calls)})
         where = f"failing after {calls} calls: status {done.returncode}, {done.stderr!r}"
@@ -135,6 +138,8 @@ def test_out_of_memory_at_start_up_is_said(session, x):
         if done.stderr == "glshapes: out of memory\n":
             assert done.returncode == 1, where
             said.append(calls)
+        elif said:
+            break
     assert said, "no run ran out of memory in the viewer's own code"
     print(f"said out of memory, status 1, when failing after {said[0]} to {said[-1]} calls")
 
