@@ -21,16 +21,13 @@ namespace {
 
 constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 struct sigaction Before[std::size(Faults)];
-// One check for each kind of display connection.
-std::atomic<FaultCheck> Checks[2];
+std::atomic<FaultCheck> Check{nullptr};
 
 void Faulted(int Signal, siginfo_t* Info, void*) {
   // The kernel's own signals have a positive code; kill, raise and
   // sigqueue give zero or less.
   const bool Sent = Info == nullptr || Info->si_code <= 0;
-  if (!Sent)
-    for (const std::atomic<FaultCheck>& Check : Checks)
-      if (const FaultCheck Run = Check.load()) Run();
+  if (const FaultCheck Run = Check.load(); Run != nullptr && !Sent) Run();
   for (std::size_t I = 0; I < std::size(Faults); ++I)
     if (Faults[I] == Signal) sigaction(Signal, &Before[I], nullptr);
   // Not blocked here (SA_NODEFER): raised again, it is acted on at once.
@@ -44,12 +41,7 @@ bool PeerHungUp(int Fd) {
   return Fd >= 0 && poll(&Peer, 1, 0) > 0 && (Peer.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
 }
 
-void CheckOnFault(FaultCheck Check) {
-  for (std::atomic<FaultCheck>& Slot : Checks) {
-    FaultCheck Empty = nullptr;
-    if (Slot.load() == Check || Slot.compare_exchange_strong(Empty, Check)) return;
-  }
-}
+void CheckOnFault(FaultCheck Run) { Check = Run; }
 
 void EndFaultsAsLostDisplays() {
   struct sigaction Take {};

@@ -43,8 +43,8 @@ constexpr long MaxDrawingThreads = 32;
 constexpr rlim_t BaseMB = 480;
 constexpr rlim_t ThreadMB = 150;
 // The threads the process has besides its drawing threads, beyond this
-// one and the deadline's: the Wayland watch, Mesa's shader cache and two
-// more of Mesa's, and one to spare.
+// one and the deadline's: Mesa's shader cache and two more of Mesa's, and
+// two to spare.
 constexpr long OtherThreads = 5;
 
 void* WaitAtGate(void* Gate) {

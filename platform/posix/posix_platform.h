@@ -40,7 +40,7 @@ bool PeerHungUp(int Fd);
 // A check run on a crash, safe in a signal handler: it ends the process
 // when the crash is a lost display's, and returns otherwise.
 using FaultCheck = void (*)();
-// Adds a check that a crash runs, after those added before.
+// The check a crash runs.
 void CheckOnFault(FaultCheck Check);
 // From now on a crash (SIGSEGV, SIGBUS, SIGILL or SIGFPE that the kernel
 // raised as the process faulted) runs the checks; one that none of them

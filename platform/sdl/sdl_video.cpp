@@ -130,7 +130,6 @@ WindowSystemStart StartVideo() {
     // Over the list, and over SDL_VIDEODRIVER set empty, which SDL would
     // read as "try them all".
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Name.c_str(), SDL_HINT_OVERRIDE);
-    if (Name == "wayland") WatchCompositor();
     AwaitWithin(Name == "x11"       ? "the X server on display " + X11DisplayName() + " did not answer"
                 : Name == "wayland" ? "the compositor on " + WaylandDisplayName() + " did not answer"
                                     : "the " + Name + " video driver did not start");
@@ -154,7 +153,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   WatchDisplayConnection(ProgramName);
   EndFaultsAsLostDisplays();
   PrefixWaylandMessages(ProgramName);
-  PrepareWaylandWatch(ProgramName);
+  NameWaylandDisplay();
   if (!FitSoftwareRenderer()) {
     WindowSystemStart Refused;
     Refused.Said = true;

@@ -11,15 +11,15 @@
 namespace {
 
 // SDL 3 says "Wayland display connection closed by server" itself as it
-// finds the connection failed, perhaps as the watch's thread says the
-// viewer's own line. Once the connection has failed, whatever SDL would
-// say is replaced by that one line and the end.
+// finds the connection failed, before the loop says the viewer's own line
+// (e2e_wayland_loss, on unstable, where SDL 2 is SDL 3 underneath). Once
+// the connection has failed, SDL says nothing more: the loop's line is
+// the one.
 SDL_LogOutputFunction SaySDLsLine = nullptr;
 void* SaySDLsLineData = nullptr;
 void SayUnlessLost(void* Data, int Category, SDL_LogPriority Priority, const char* Message) {
   (void)Data;
-  EndIfWaylandConnectionFailed();
-  SaySDLsLine(SaySDLsLineData, Category, Priority, Message);
+  if (!WaylandDisplayLoss()) SaySDLsLine(SaySDLsLineData, Category, Priority, Message);
 }
 
 }  // namespace

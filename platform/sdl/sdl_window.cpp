@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/wayland/wl_platform.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
   Native->Window =
       MakeWindow(Properties.Caption.c_str(), Properties.Left, Properties.Top, Size.Width, Size.Height, Native->Flags);
   if (Native->Window == nullptr) {
-    EndIfWaylandDisplayLost();  // the compositor gone is not a window refused
     const std::string Why = SDLError();
     delete Native;
     throw std::runtime_error("cannot create a window: " + Why);

@@ -27,28 +27,13 @@ std::optional<std::string> WaylandRefusal();
 // name; call before anything connects.
 void PrefixWaylandMessages(const std::string& ProgramName);
 
-// Readies the line said when the Wayland connection breaks, and has a
-// crash once the compositor has hung up end as its loss; call before the
-// backend connects.
-void PrepareWaylandWatch(const std::string& ProgramName);
-// Watches the compositor the backend is about to connect to; call just
-// before.
-void WatchCompositor();
+// Notes the name of the display the backend is about to connect to, for
+// the line that tells its loss; call before it connects.
+void NameWaylandDisplay();
 // Watches the connection the backend's window is on.
 void WatchWaylandConnection(wl_display* Connected);
 // Stops watching; call once the backend has closed the connection.
 void ForgetWaylandDisplay();
-// Ends the process with status 1 and the line when the watched connection
-// has failed or the compositor has hung up; call before saying a window
-// could not be made. (Where the backend spins, the watch's thread ends the
-// process.)
-void EndIfWaylandDisplayLost();
-// The same when the watched connection has failed, or its loss is being
-// told already; for what the backend would say of it.
-void EndIfWaylandConnectionFailed();
 // The line to say when the watched connection has failed or the compositor
 // has hung up; none while it holds.
 std::optional<std::string> WaylandDisplayLoss();
-// Ends the process as EndIfWaylandDisplayLost does when the compositor has
-// hung up; safe in a signal handler.
-void EndIfWaylandConnectionHungUp();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Losing the display: when the connection to the X server breaks, the
 // process ends at once with status 1 and one line naming the display; a
-// protocol error does not end it.
+// protocol error does not end it. The loop cannot be the one to tell it:
+// Xlib ends the process itself once its handler returns, from within
+// whatever call of SDL's or GL's met the broken connection
+// (e2e_display_loss).
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -48,7 +51,10 @@ int ProtocolError(Display*, XErrorEvent*) { return 0; }
 int Connection = -1;
 char Line[512] = "";
 
-// A crash once that connection has hung up is its loss.
+// A crash once that connection has hung up is its loss: Mesa's GLX
+// crashes on the dead connection as it loads, before any loop (the
+// gl-load case of e2e_display_loss; 48 of 100 runs without this check,
+// docs/reliability.md).
 void EndIfHungUp() {
   if (PeerHungUp(Connection)) EndProcess(1, Line);
 }
