@@ -8,8 +8,8 @@
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
-  TakeEndRequests();
   try {
+    TakeEndRequests();
     const CommandLineOutcome Outcome = ReadCommandLine(argc, argv);
     if (!Outcome.Run) return Outcome.Status;
     if (!Application->Initialize()) return 1;

@@ -3,14 +3,20 @@
 // the real binding's steps.
 #include "platform/gl_binding.h"
 
+#include <new>
+
 #include "platform/window_system.h"
 
 namespace {
 
 // Never destroyed: forms may still be released while the process exits.
-GLBinding& RealBinding = *new GLBinding;
+// Made in storage of their own, not the heap's: a process started short
+// of memory gets as far as main, to say so.
+alignas(GLBinding) unsigned char RealBindingStorage[sizeof(GLBinding)];
+GLBinding& RealBinding = *::new (RealBindingStorage) GLBinding;
 GLBinding* Installed = nullptr;
-std::string& Failure = *new std::string;
+alignas(std::string) unsigned char FailureStorage[sizeof(std::string)];
+std::string& Failure = *::new (FailureStorage) std::string;
 
 }  // namespace
 

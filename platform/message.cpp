@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "platform/process.h"
 #include "platform/window_system.h"
@@ -43,9 +44,15 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption) { Show(
 void SayOnStandardError(const std::string& Text) { WriteStandardStream(true, ProgramName() + ": " + Text + "\n"); }
 
 void SayOnStandardErrorAsIs(const char* Text) {
-  // The program's name was made as main began.
+  // The program's name is made once; where that cannot be, the name the
+  // program is shipped by stands in.
+  const char* Name = "glshapes";
+  try {
+    Name = ProgramName().c_str();
+  } catch (const std::bad_alloc&) {
+  }
   static char Line[512];
-  std::snprintf(Line, sizeof Line, "%s: %s\n", ProgramName().c_str(), Text);
+  std::snprintf(Line, sizeof Line, "%s: %s\n", Name, Text);
   std::fputs(Line, stderr);
   std::fflush(stderr);
 }

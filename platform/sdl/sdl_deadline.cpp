@@ -42,6 +42,8 @@ char Program[128] = "glshapes";
 char Line[512] = "";  // said when the wait's deadline passes; empty for none
 int LineLength = 0;
 Clock::time_point WaitEnds;
+char LossLine[512] = "";  // said at a loss's end, unless the loop said its own
+bool LossSaid = false;
 
 // What the keeper's byte asks: a signal's close, or an end with status 1.
 constexpr char SignalByte = 1;
@@ -96,9 +98,9 @@ void* KeepDeadlines(void*) {
       }
     }
     Now = Clock::now();
-    if (EndBy && Now >= *EndBy) EndProcess(EndStatus);
-    // Once an end is on its way, a wait's deadline no longer decides how.
     const std::lock_guard<std::mutex> Held(Lock);
+    if (EndBy && Now >= *EndBy) EndProcess(EndStatus, EndStatus == 1 && !LossSaid ? LossLine : nullptr);
+    // Once an end is on its way, a wait's deadline no longer decides how.
     if (!EndBy && LineLength > 0 && Now >= WaitEnds) EndProcess(1, Line);
   }
 }
@@ -161,4 +163,11 @@ void AwaitNoMore() {
   Tell(0);
 }
 
-void EndSoon() { Tell(LossByte); }
+void EndSoon(const char* Reason) {
+  {
+    const std::lock_guard<std::mutex> Held(Lock);
+    if (Reason == nullptr) LossSaid = true;
+    else if (LossLine[0] == '\0') std::snprintf(LossLine, sizeof LossLine, "%s: %s\n", Program, Reason);
+  }
+  Tell(LossByte);
+}

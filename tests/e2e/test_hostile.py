@@ -122,9 +122,10 @@ def test_out_of_memory_at_start_up_is_said(session, x):
     # start-up in turn. Where it runs out in the viewer's own code, it says
     # so in one line with status 1; it never dies by the C++ runtime's
     # abort over an exception it could not handle (it did, status 134).
-    # The libraries may abort on their own (Xlib asserts); before main the
-    # runtime cannot make the exception at all ("terminate called without
-    # an active exception"), which no code of the viewer's can catch.
+    # The libraries may abort on their own (Xlib asserts); where the heap
+    # fails before the C++ runtime has made its reserve, it cannot make the
+    # exception at all ("terminate called without an active exception"),
+    # which no code of the viewer's can catch.
     # The count at which start-up reaches main differs with the libraries'
     # own start: the count goes up until the viewer's own code has run
     # out, and on through the counts at which it does.
@@ -192,18 +193,23 @@ def two_processors():
 
 @pytest.mark.skipif(os.geteuid() != 0, reason="the limit on processes holds only for a user other than root")
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="two processors are asked for")
-@pytest.mark.parametrize("processes, status, says", [
-    (6, 1, "4 more threads; " + NEEDS + "and not even one fits"),
-    (8, 0, "6 more threads; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+@pytest.mark.parametrize("processes, threads, status, says", [
+    (6, None, 1, "4 more threads; " + NEEDS + "and not even one fits"),
+    (8, None, 0, "6 more threads; " + NEEDS + "so it draws with 1 drawing thread (LP_NUM_THREADS=1) rather than 2"),
+    # Room for the 2 of two processors, not for Mesa's most: it hung at
+    # the first frame, read as unset.
+    (12, "-1", 0, "10 more threads; " + NEEDS + "so it draws with 5 drawing threads (LP_NUM_THREADS=5) rather than "
+                  "the 32 that LP_NUM_THREADS=-1 asks for"),
 ])
-def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, status, says):
+def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, threads, status, says):
     # ulimit -u, on two processors, for a user of the test's own that has
     # no other process (the limit counts them all). Below what llvmpipe
     # needed at its thread count it hung at the first frame, deaf to
     # SIGTERM; it now draws with fewer threads, or ends with a line.
     folder = session.folder("here")
     folder.chmod(0o755)
-    viewer = Viewer(session, x, folder, shell=f'exec taskset -c {two_processors()} prlimit --nproc={processes} '
+    viewer = Viewer(session, x, folder, env={"LP_NUM_THREADS": threads} if threads else {},
+                    shell=f'exec taskset -c {two_processors()} prlimit --nproc={processes} '
                     'setpriv --reuid=64123 --regid=64123 --clear-groups "$@"', command=command_for_another_user(session))
     line = "glshapes: the limit on processes (ulimit -u, or the control group's) leaves room for " + says
     if status == 1:

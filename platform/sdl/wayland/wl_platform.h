@@ -30,8 +30,11 @@ void PrefixWaylandMessages(const std::string& ProgramName);
 // Notes the name of the display the backend is about to connect to, for
 // the line that tells its loss; call before it connects.
 void NameWaylandDisplay();
-// Watches the connection the backend's window is on.
-void WatchWaylandConnection(wl_display* Connected);
+// Watches the connection the backend's window is on: OnHangUp is called,
+// from a thread of the watch's own, with the line that tells the loss,
+// once the compositor hangs up.
+using WaylandHangUp = void (*)(const char* Reason);
+void WatchWaylandConnection(wl_display* Connected, WaylandHangUp OnHangUp);
 // Stops watching; call once the backend has closed the connection.
 void ForgetWaylandDisplay();
 // The line to say when the watched connection has failed or the compositor

@@ -5,10 +5,22 @@
 // failed, or the compositor has hung up, the quit is the display's loss,
 // said by the loop in one line that names the display, with status 1, as
 // when the X server goes. A quit request from SIGINT or SIGTERM leaves
-// the connection as it was, and is a close. Should the way out block on
-// the dead connection, the deadline's keeper ends the process 2 s later.
+// the connection as it was, and is a close.
+//
+// SDL may never come back to the loop: on unstable it spins for ever in
+// its swap once weston has ended (e2e_wayland_loss, "weston ended,
+// drawing"). A thread of the watch's own sleeps until the compositor
+// hangs up, and then tells the backend, whose deadline's keeper ends the
+// process 2 s later, with the line unless the loop has said it.
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +30,20 @@
 namespace {
 
 wl_display* Watched = nullptr;  // SDL's connection, once it has a window
-char Reason[512] = "";          // what the loop says of its loss
+char Reason[512] = "";          // what is said of its loss
+WaylandHangUp Tell = nullptr;
+int WatchedCopy = -1;  // the thread's copy of the socket: SDL may close its own
+std::atomic<bool> Watching{false};
+
+void* WaitForHangUp(void* Copy) {
+  pollfd Watch{static_cast<int>(reinterpret_cast<std::intptr_t>(Copy)), 0, 0};
+  while (poll(&Watch, 1, -1) < 0 || (Watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
+  }
+  // Once the viewer has closed the connection itself, the hang-up is its own.
+  if (Watching) Tell(Reason);
+  close(Watch.fd);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -27,11 +52,30 @@ void NameWaylandDisplay() {
   std::snprintf(Reason, sizeof Reason, "lost the connection to Wayland display %s", WaylandDisplayName().c_str());
 }
 
-void WatchWaylandConnection(wl_display* Connected) {
-  if (Watched == nullptr) Watched = Connected;
+void WatchWaylandConnection(wl_display* Connected, WaylandHangUp OnHangUp) {
+  if (Watched != nullptr || Connected == nullptr) return;
+  Watched = Connected;
+  Tell = OnHangUp;
+  const int Copy = fcntl(wl_display_get_fd(Connected), F_DUPFD_CLOEXEC, 3);
+  if (Copy < 0) return;
+  WatchedCopy = Copy;
+  Watching = true;
+  pthread_t Thread;
+  if (StartThreadDeafToSignals(Thread, WaitForHangUp, reinterpret_cast<void*>(static_cast<std::intptr_t>(Copy)))) {
+    pthread_detach(Thread);
+    return;
+  }
+  Watching = false;
+  WatchedCopy = -1;
+  close(Copy);
 }
 
-void ForgetWaylandDisplay() { Watched = nullptr; }
+void ForgetWaylandDisplay() {
+  Watched = nullptr;
+  // Shut, the copy wakes the thread, which ends.
+  if (Watching.exchange(false)) shutdown(WatchedCopy, SHUT_RDWR);
+  WatchedCopy = -1;
+}
 
 std::optional<std::string> WaylandDisplayLoss() {
   if (Watched == nullptr) return std::nullopt;
