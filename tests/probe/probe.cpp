@@ -12,6 +12,7 @@
 // scene's state as the frame or paint left it. Without a report it is the
 // viewer and nothing more.
 #include <cstdio>
+#include <new>
 
 #include "app/GLmain.h"
 #include "platform/application.h"
@@ -67,7 +68,10 @@ class ProbeBinding : public GLBinding {
   bool Wrapped = false;
 };
 
-ProbeBinding& Probe = *new ProbeBinding;
+// In storage of its own, as the real binding is: the out-of-memory case
+// fails the heap from the process's start.
+alignas(ProbeBinding) unsigned char ProbeStorage[sizeof(ProbeBinding)];
+ProbeBinding& Probe = *::new (ProbeStorage) ProbeBinding;
 const bool Installed = (InstallGLBinding(&Probe), true);
 
 }  // namespace
