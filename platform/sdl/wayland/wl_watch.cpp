@@ -7,10 +7,11 @@
 // when the X server goes. A quit request from SIGINT or SIGTERM leaves
 // the connection as it was, and is a close.
 //
-// SDL may never come back to the loop: on unstable it spins for ever in
-// its swap once weston has ended (e2e_wayland_loss, "weston ended,
-// drawing"). A thread of the watch's own sleeps until the compositor
-// hangs up, and then tells the backend, whose deadline's keeper ends the
+// SDL may never come back to the loop: on unstable it spins for ever on
+// the dead connection, now and then (e2e_wayland_loss: weston ended while
+// drawing; at the first picture on weston and on sway, in 3 or more of 5
+// runs). A thread of the watch's own sleeps until the compositor hangs
+// up, and then tells the backend, whose deadline's keeper ends the
 // process 2 s later, with the line unless the loop has said it.
 #include <fcntl.h>
 #include <poll.h>
