@@ -281,11 +281,12 @@ def test_the_texture_beside_the_executable(session, wx):
     left, top, right, bottom = frame_insets()
     assert poke("most") == (16384 + left + right, 16384 + top + bottom)
     assert viewer.err() == "", viewer.err()
-    # Each of them drew a frame ahead of the close: 100,000 took minutes.
+    # Each of them drew a frame ahead of the close: 100,000 took minutes;
+    # the close taken in its turn, behind them, half a minute.
     began = time.monotonic()
     poke("paints")
     posted = time.monotonic()
-    assert viewer.wait_exit(60, "the close behind 100,000 paint notices was not honoured within 60 s") == 0
+    assert viewer.wait_exit(20, "the close behind 100,000 paint notices was not honoured within 20 s") == 0
     ended = time.monotonic()
     print(f"100,000 posted paints, then a close: posted in {posted - began:.1f} s, ended {ended - posted:.1f} s later")
 
