@@ -115,6 +115,17 @@ void KeepEndRequests(const std::string& ProgramName) {
   // server killed a moment before).
   std::signal(SIGPIPE, SIG_IGN);
   if (pipe2(Wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Above the standard streams: where one is closed (it stays so until
+  // the window system opens, for the command line to say a failed write),
+  // the pipe would take its place, and what is written to it would reach
+  // the keeper as requests.
+  for (int& End : Wake) {
+    if (End > STDERR_FILENO) continue;
+    const int Above = fcntl(End, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(End);
+    End = Above;
+  }
+  if (Wake[0] < 0 || Wake[1] < 0) return;
   // The keeper blocks in poll; only the handlers' writes must never block.
   fcntl(Wake[0], F_SETFL, 0);
   // Without a keeper the signals keep their own actions.
