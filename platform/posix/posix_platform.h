@@ -43,7 +43,7 @@ using FaultCheck = void (*)();
 // The check a crash runs.
 void CheckOnFault(FaultCheck Check);
 // From now on a crash (SIGSEGV, SIGBUS, SIGILL or SIGFPE that the kernel
-// raised as the process faulted) runs the checks; one that none of them
-// ends stays what it was. The same signals sent by kill or raise take
+// raised as the process faulted) runs the check; one that it does not end
+// stays what it was. The same signals sent by kill or raise take
 // the action they had before at once.
 void EndFaultsAsLostDisplays();

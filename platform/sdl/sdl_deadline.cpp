@@ -40,7 +40,6 @@ std::atomic<bool> EndAsked{false};
 std::mutex Lock;  // guards what follows
 char Program[128] = "glshapes";
 char Line[512] = "";  // said when the wait's deadline passes; empty for none
-int LineLength = 0;
 Clock::time_point WaitEnds;
 char LossLine[512] = "";  // said at a loss's end, unless the loop said its own
 bool LossSaid = false;
@@ -81,7 +80,7 @@ void* KeepDeadlines(void*) {
     int Timeout = EndBy ? MillisecondsUntil(*EndBy, Now) : -1;
     {
       const std::lock_guard<std::mutex> Held(Lock);
-      if (LineLength > 0) {
+      if (Line[0] != '\0') {
         const int Left = MillisecondsUntil(WaitEnds, Now);
         Timeout = Timeout < 0 ? Left : std::min(Timeout, Left);
       }
@@ -94,14 +93,15 @@ void* KeepDeadlines(void*) {
         if (Bytes[I] == 0 || EndBy) continue;
         EndBy = Clock::now() + EndWithin;
         EndStatus = Bytes[I] == LossByte ? 1 : 0;
-        if (Bytes[I] == SignalByte && QueueOpen) PushQuit();
+        // The loop is woken to end, or to see the loss.
+        if (QueueOpen) PushQuit();
       }
     }
     Now = Clock::now();
     const std::lock_guard<std::mutex> Held(Lock);
     if (EndBy && Now >= *EndBy) EndProcess(EndStatus, EndStatus == 1 && !LossSaid ? LossLine : nullptr);
     // Once an end is on its way, a wait's deadline no longer decides how.
-    if (!EndBy && LineLength > 0 && Now >= WaitEnds) EndProcess(1, Line);
+    if (!EndBy && Line[0] != '\0' && Now >= WaitEnds) EndProcess(1, Line);
   }
 }
 
@@ -158,9 +158,8 @@ void CloseQuitRequests() { QueueOpen = false; }
 void AwaitWithin(const std::string& What) {
   {
     const std::lock_guard<std::mutex> Held(Lock);
-    const int Length = std::snprintf(Line, sizeof Line, "%s: %s within %d s\n", Program, What.c_str(),
-                                     static_cast<int>(StartupWaitSeconds));
-    LineLength = std::clamp(Length, 0, static_cast<int>(sizeof Line) - 1);
+    std::snprintf(Line, sizeof Line, "%s: %s within %d s\n", Program, What.c_str(),
+                  static_cast<int>(StartupWaitSeconds));
     WaitEnds = Clock::now() + std::chrono::seconds(StartupWaitSeconds);
   }
   Tell(0);
@@ -169,7 +168,7 @@ void AwaitWithin(const std::string& What) {
 void AwaitNoMore() {
   {
     const std::lock_guard<std::mutex> Held(Lock);
-    LineLength = 0;
+    Line[0] = '\0';
   }
   Tell(0);
 }

@@ -95,9 +95,10 @@ void OpenQuitRequests();
 void CloseQuitRequests();
 void AwaitWithin(const std::string& What);
 void AwaitNoMore();
-// The process ends with status 1 within 2 s, whatever the way out meets:
-// once the loop has said why (no Reason), or where it may never come to
-// say it, with "Program: Reason" unless the loop says its line first.
+// The process ends with status 1 within 2 s, whatever the way out meets,
+// and the loop is woken with a quit request: once the loop has said why
+// (no Reason), or where it may never come to say it, with "Program:
+// Reason" unless the loop says its line first.
 void EndSoon(const char* Reason = nullptr);
 
 // Watches for the window's destruction by another X11 client, which is

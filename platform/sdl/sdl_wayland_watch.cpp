@@ -22,15 +22,6 @@ void SayUnlessLost(void* Data, int Category, SDL_LogPriority Priority, const cha
   if (!WaylandDisplayLoss()) SaySDLsLine(SaySDLsLineData, Category, Priority, Message);
 }
 
-// The loop is woken to see the loss; should SDL hold it where it cannot,
-// the keeper ends the process 2 s later with the line.
-void HungUp(const char* Reason) {
-  EndSoon(Reason);
-  SDL_Event Quit{};
-  Quit.type = SDL_QUIT;
-  SDL_PushEvent(&Quit);
-}
-
 }  // namespace
 
 void WatchWaylandDisplay(SDL_Window* Shown) {
@@ -39,7 +30,9 @@ void WatchWaylandDisplay(SDL_Window* Shown) {
   SDL_SysWMinfo Info;
   SDL_VERSION(&Info.version);
   if (SDL_GetWindowWMInfo(Shown, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return;
-  WatchWaylandConnection(Info.info.wl.display, HungUp);
+  // The keeper wakes the loop to see the loss; should SDL hold the loop
+  // where it cannot, the keeper ends the process 2 s later with the line.
+  WatchWaylandConnection(Info.info.wl.display, EndSoon);
   if (SaySDLsLine == nullptr) {
     SDL_LogGetOutputFunction(&SaySDLsLine, &SaySDLsLineData);
     if (SaySDLsLine != nullptr) SDL_LogSetOutputFunction(SayUnlessLost, nullptr);

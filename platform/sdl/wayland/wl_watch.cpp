@@ -32,7 +32,7 @@ namespace {
 
 wl_display* Watched = nullptr;  // SDL's connection, once it has a window
 char Reason[512] = "";          // what is said of its loss
-WaylandHangUp Tell = nullptr;
+WaylandHangUp HangUpNotice = nullptr;
 int WatchedCopy = -1;  // the thread's copy of the socket: SDL may close its own
 std::atomic<bool> Watching{false};
 
@@ -41,7 +41,7 @@ void* WaitForHangUp(void* Copy) {
   while (poll(&Watch, 1, -1) < 0 || (Watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
   }
   // Once the viewer has closed the connection itself, the hang-up is its own.
-  if (Watching) Tell(Reason);
+  if (Watching) HangUpNotice(Reason);
   close(Watch.fd);
   return nullptr;
 }
@@ -56,7 +56,7 @@ void NameWaylandDisplay() {
 void WatchWaylandConnection(wl_display* Connected, WaylandHangUp OnHangUp) {
   if (Watched != nullptr || Connected == nullptr) return;
   Watched = Connected;
-  Tell = OnHangUp;
+  HangUpNotice = OnHangUp;
   const int Copy = fcntl(wl_display_get_fd(Connected), F_DUPFD_CLOEXEC, 3);
   if (Copy < 0) return;
   WatchedCopy = Copy;
