@@ -15,8 +15,8 @@ from harness import Session, XServer  # noqa: E402
 
 
 # Programs the tests are given, by the variable that names each.
-PROGRAMS = ("GLSHAPES", "GLSHAPES_PROBE", "WINDOWS_VIEWER", "LINUX_VIEWER", "HEAP_COUNTER", "LEAK_SHIM", "FAILING_MALLOC",
-            "FRAME_INSETS", "POKE_WINDOW", "START_DETACHED")
+PROGRAMS = ("GLSHAPES", "GLSHAPES_PROBE", "WINDOWS_VIEWER", "LINUX_VIEWER", "HEAP_COUNTER", "LEAK_SHIM",
+            "FAILING_MALLOC", "FRAME_INSETS", "POKE_WINDOW", "START_DETACHED")
 
 
 def pytest_sessionstart(session):

@@ -2,8 +2,9 @@
 """Waits with a deadline: SIGTERM ends the viewer within 2 s wherever it
 is blocked, with a close's status even at the end of a wait; each start-up
 wait gives up after 10 s with a line naming what it waited for; and a
-connection handed over in WAYLAND_SOCKET is looked at before it is used. The blocked states are made by the test's own silent
-peers, a window manager that maps nothing and stopped servers."""
+connection handed over in WAYLAND_SOCKET is looked at before it is used.
+The blocked states are made by the test's own silent peers, a window
+manager that maps nothing and stopped servers."""
 
 import os
 import select
@@ -139,7 +140,10 @@ def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, stat
     try:
         session.wait(blocked.held, f"{state}: the viewer never got there", interval=0.05)
         if late:
-            time.sleep(9.5)  # the moment is the case; nothing is looked at after it
+            # Nothing happens at this moment for the test to wait on: the
+            # signal's time, 9.5 s into the viewer's 10 s, is the case.
+            # What follows waits for the viewer's end.
+            time.sleep(9.5)
         asked = time.monotonic()
         blocked.viewer.signal(signal.SIGTERM)
         status = blocked.viewer.wait_exit(10, f"{state}: SIGTERM did not end the viewer within 10 s")

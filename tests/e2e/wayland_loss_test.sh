@@ -5,14 +5,14 @@
 # sway by "swaymsg exit"), while the viewer draws, while it waits without
 # the focus (another client has it on weston; on sway another workspace is
 # shown), and the moment its first picture is presented.
-# Each time it must end by itself, with status 1 and, last on
-# standard error, one line that names the lost display; never as a close
-# (status 0) and never by a signal; within 2 s of the compositor's end,
-# or, where SDL spins on the dead connection and the loop never runs
-# again (on unstable, now and then), 2 s after the watch sees it hang up:
-# within 3 s, for a loaded machine. SIGTERM and SIGINT
-# to the viewer keep their own status, 0. Each case runs WAYLAND_LOSS_RUNS times (2);
-# COMPOSITORS, ENDINGS and STATES narrow the table to a look at one case.
+# Each time it must end by itself, with status 1 and, last on standard
+# error, one line that names the lost display; never as a close (status
+# 0) and never by a signal; within 2 s of the compositor's end, or, where
+# SDL spins on the dead connection and the loop never runs again (on
+# unstable, now and then), 2 s after the watch sees it hang up: within
+# 3 s, for a loaded machine. SIGTERM and SIGINT to the viewer keep their
+# own status, 0. Each case runs WAYLAND_LOSS_RUNS times (2); COMPOSITORS,
+# ENDINGS and STATES narrow the table to a look at one case.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
