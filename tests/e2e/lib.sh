@@ -56,6 +56,12 @@ wait_child_within() {
 
 e2e_cleanup() {
   local status=$?
+  # Only the test's own shell cleans up. A command started in the
+  # background and killed before bash has run it (wait_child_within's
+  # timer, stopped the moment the child it guards has ended) is still a
+  # copy of this shell, and runs this trap as it dies: it would stop the
+  # test's helpers, and hold the test 5 s for each it waited on.
+  [[ $BASHPID == "$$" ]] || return 0
   trap - EXIT
   if [[ $status -ne 0 && -n "${DISPLAY:-}" ]]; then
     timeout 10 import -window root "$E2E_TMP/failure.png" 2>/dev/null && echo "screen at failure: $E2E_TMP/failure.png" >&2
