@@ -727,6 +727,14 @@ class Viewer:
         self.stderr.thread.join(5)
         return self.process.returncode
 
+    def runs_for(self, seconds, what):
+        """Waits out seconds on the viewer's end, which must not come."""
+        try:
+            self.session.wait(lambda: self.process.poll() is not None, "", seconds)
+        except WaitTimeout:
+            return
+        self._check_running(what)
+
     def signal(self, number):
         self.process.send_signal(number)
 

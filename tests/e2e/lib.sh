@@ -105,11 +105,12 @@ wait_for() {
   local until=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do
     ((SECONDS < until)) || return 1
-    # Only time will do: what the callers ask of (a socket that takes
-    # connections once its owner listens, an X property or window through
-    # xprop and xwininfo, a compositor's answer to swaymsg, pixels of a
-    # screenshot, a process's state in /proc) tells a shell nothing when
-    # it changes. A wait with an event of its own does not come here.
+    # A wait with an event of its own does not come here. What the callers
+    # ask of (a socket that takes connections once its owner listens, an X
+    # property or window through xprop and xwininfo, a compositor's answer
+    # to swaymsg, pixels of a screenshot, a process's state in /proc) sends
+    # a shell no event when it changes: only time will do, so it is asked
+    # again after 0.1 s.
     sleep 0.1
   done
 }
@@ -174,9 +175,10 @@ find_window() {
     found=$(xdotool search --onlyvisible "$@" 2>/dev/null | awk 'NR == 1') || true
     [[ -n $found ]] && { echo "$found"; return 0; }
     ((SECONDS < until)) || return 1
-    # Only time will do: X tells of a window mapped only a client that
-    # keeps an event mask on its parent, and no command a shell can run
-    # keeps one across the asks (xdotool's own --sync asks again too).
+    # xdotool's own --sync asks again too. X tells of a window mapped only
+    # a client that keeps an event mask on its parent, and no command a
+    # shell can run keeps one between two asks: only time will do, so the
+    # search runs again after 0.1 s.
     sleep 0.1
   done
 }
@@ -282,8 +284,8 @@ wait_busy() {
     start=$(cpu_ticks "$VIEWER_PID")
     while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
       ((SECONDS < until)) || return 1
-      # Only time will do: the kernel tells nobody of a process's CPU time
-      # as it grows; /proc is read every 50 ms.
+      # The kernel sends nobody an event as a process's CPU time grows:
+      # only time will do, so /proc is read again after 50 ms.
       sleep 0.05
     done
     counted=$((now - start))

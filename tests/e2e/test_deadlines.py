@@ -140,10 +140,10 @@ def test_sigterm_ends_the_viewer_within_2_s_wherever_it_is_blocked(session, stat
     try:
         session.wait(blocked.held, f"{state}: the viewer never got there", interval=0.05)
         if late:
-            # Nothing happens at this moment for the test to wait on: the
-            # signal's time, 9.5 s into the viewer's 10 s, is the case.
-            # What follows waits for the viewer's end.
-            time.sleep(9.5)
+            # The signal's moment, 9.5 s into the viewer's 10 s, is the
+            # case; until then the viewer's end is waited on, and must not
+            # come.
+            blocked.viewer.runs_for(9.5, f"{state}: within 9.5 s of its 10 s wait")
         asked = time.monotonic()
         blocked.viewer.signal(signal.SIGTERM)
         status = blocked.viewer.wait_exit(10, f"{state}: SIGTERM did not end the viewer within 10 s")
