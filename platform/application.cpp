@@ -7,21 +7,20 @@
 #include <new>
 
 #include "platform/guarded.h"
+#include "platform/lasting.h"
 #include "platform/message.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
 
 namespace {
 
-// Storage of its own, not the heap's: a process started short of memory
-// gets as far as main, to say so.
-alignas(TApplication) unsigned char ApplicationStorage[sizeof(TApplication)];
+Lasting<TApplication> Made;
 
 }  // namespace
 
 // Never destroyed: nothing that runs at process exit may talk to the window
 // system, whose connection may be gone by then. Run destroys the forms.
-TApplication* Application = ::new (ApplicationStorage) TApplication;
+TApplication* Application = &Made.Object;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 

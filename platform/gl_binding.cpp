@@ -3,20 +3,17 @@
 // the real binding's steps.
 #include "platform/gl_binding.h"
 
-#include <new>
-
+#include "platform/lasting.h"
 #include "platform/window_system.h"
 
 namespace {
 
 // Never destroyed: forms may still be released while the process exits.
-// Made in storage of their own, not the heap's: a process started short
-// of memory gets as far as main, to say so.
-alignas(GLBinding) unsigned char RealBindingStorage[sizeof(GLBinding)];
-GLBinding& RealBinding = *::new (RealBindingStorage) GLBinding;
+Lasting<GLBinding> Real;
+GLBinding& RealBinding = Real.Object;
 GLBinding* Installed = nullptr;
-alignas(std::string) unsigned char FailureStorage[sizeof(std::string)];
-std::string& Failure = *::new (FailureStorage) std::string;
+Lasting<std::string> Failed;
+std::string& Failure = Failed.Object;
 
 }  // namespace
 

@@ -12,11 +12,11 @@
 // scene's state as the frame or paint left it. Without a report it is the
 // viewer and nothing more.
 #include <cstdio>
-#include <new>
 
 #include "app/GLmain.h"
 #include "platform/application.h"
 #include "platform/gl_binding.h"
+#include "platform/lasting.h"
 #include "scene/scene_state.h"
 #include "probe_report.h"
 
@@ -68,10 +68,10 @@ class ProbeBinding : public GLBinding {
   bool Wrapped = false;
 };
 
-// In storage of its own, as the real binding is: the out-of-memory case
-// fails the heap from the process's start.
-alignas(ProbeBinding) unsigned char ProbeStorage[sizeof(ProbeBinding)];
-ProbeBinding& Probe = *::new (ProbeStorage) ProbeBinding;
+// Made as the real binding is: the out-of-memory case fails the heap
+// from the process's start.
+Lasting<ProbeBinding> Made;
+ProbeBinding& Probe = Made.Object;
 const bool Installed = (InstallGLBinding(&Probe), true);
 
 }  // namespace
