@@ -14,6 +14,13 @@
 // window system: hidden, and current once open. Throws std::runtime_error
 // with the system's reason.
 struct BareSurface;
+// The window system's video, started and stopped around the surfaces;
+// false when it does not start.
+bool StartBareVideo();
+void StopBareVideo();
+// Whether a quit was asked for since last asked; the events before it are
+// taken and dropped.
+bool BareQuitAsked();
 BareSurface* OpenBareSurface(int Width, int Height);
 void CloseBareSurface(BareSurface* Surface);
 void MakeBareSurfaceCurrent(BareSurface* Surface);

@@ -4,7 +4,6 @@
 // GL commands with no platform layer, and GLU's mipmap build alone.
 // Usage: glshapes_bench [--smoke]
 // Prints medians of repeated runs as Markdown tables.
-#include <SDL.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -20,12 +19,12 @@
 
 #include "app/GLmain.h"
 #include "bench/bare_scene.h"
+#include "bench/viewer_window.h"
 #include "image/bitmap.h"
 #include "platform/application.h"
 #include "platform/gl.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
-#include "platform/sdl/sdl_internal.h"
 #include "scene/scene_state.h"
 #include "scene/texture.h"
 #include "tests/bmp_writer.h"
@@ -52,7 +51,7 @@ class SizedBinding : public GLBinding {
  public:
   SizedBinding(int W, int H) : W_(W), H_(H) {}
   bool SetPixelFormat(DeviceContextHandle DC, int Format, const PixelFormatDescriptor& Request) override {
-    SDL_SetWindowSize(DC->Window->Window, W_, H_);
+    SizeViewerWindow(DC, W_, H_);
     return GLBinding::SetPixelFormat(DC, Format, Request);
   }
 
@@ -74,11 +73,7 @@ double ViewerFramesPerSecond(const Settings& S, int Shape, int W, int H) {
   Scene.SceneQuadric = Quadric;
   Scene.ShapeIndex = static_cast<std::uint32_t>(Shape);
   Scene.SpinX = Scene.SpinY = 0.5f;
-  SDL_Event Focus{};
-  Focus.type = SDL_WINDOWEVENT;
-  Focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  Focus.window.windowID = SDL_GetWindowID(FormMain->Handle()->Window);
-  SDL_PushEvent(&Focus);
+  FocusViewerWindow(FormMain->Handle());
   int Count = 0;
   Clock::time_point Start;
   double Seconds = 0;
@@ -101,7 +96,7 @@ double ViewerFramesPerSecond(const Settings& S, int Shape, int W, int H) {
 }
 
 double BareFramesPerSecond(const Settings& S, int Shape, int W, int H) {
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  StartBareVideo();
   double Seconds = 0;
   {
     BareScene Bare(W, H, "texture4.bmp");
@@ -110,7 +105,7 @@ double BareFramesPerSecond(const Settings& S, int Shape, int W, int H) {
     for (int I = 0; I < S.Frames; ++I) Bare.Frame(Shape);
     Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  StopBareVideo();
   return S.Frames / Seconds;
 }
 

@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The structure of the program's own folders (app, scene, image, platform),
 # checked as it is built:
+# - includes point downward only: app uses scene, platform and image;
+#   scene uses platform and image; platform uses image; image nothing of
+#   the program's; and what is inside the layer (platform/window_system.h,
+#   the folders of its systems) is used only within platform/;
 # - a window system's headers, and GL's, are included only in the folders
 #   of the backends that use them; the program's own code has GL from
 #   platform/gl.h;
@@ -17,13 +21,18 @@ endif()
 # the header, and the folders (under platform/) that may; "." is
 # platform/gl.h, the one shared file that includes GL's.
 set(SYSTEM_HEADERS
-  "SDL" "^SDL[_.a-z0-9]*\\.h$|^SDL2/" "sdl"
-  "X11" "^X11/" "sdl|sdl/x11"
-  "Wayland" "^wayland-" "sdl|sdl/wayland"
+  "SDL 2" "^SDL[_.a-z0-9]*\\.h$|^SDL2/" "sdl2"
+  "SDL 3" "^SDL3/" "sdl3"
+  "X11" "^X11/" "sdl2|sdl3|x11"
+  "Wayland" "^wayland-" "sdl2|sdl3|wayland"
   "the Windows API" "^(windows|winuser|wingdi|shellapi|commctrl)\\.h$" "win32"
-  "the system's GL" "^(GL|OpenGL|EGL)/" "sdl|win32|.")
+  "the system's GL" "^(GL|OpenGL|EGL)/" "sdl2|sdl3|win32|.")
 set(OS_MACROS "_WIN32|_WIN64|__linux__|__APPLE__|__unix__|__MINGW32__|__GLIBC__")
-set(SYSTEM_FOLDERS "platform/sdl/|platform/win32/|platform/posix/|platform/fake/")
+set(SYSTEM_FOLDERS "platform/(sdl2|sdl3|x11|wayland|win32|posix|fake)/")
+# The program's folders, each using only those after it.
+set(LEVELS app scene platform image)
+# Inside the layer: what only platform/ may include.
+set(INSIDE_LAYER "^platform/(window_system\\.h$|[^/]+/)")
 
 # The module a file (without its extension) belongs to. A part of a module
 # (GLmain_keys.cpp, form_properties.h) is a file of the module's name, an
@@ -69,7 +78,19 @@ foreach(file ${FILES})
         endif()
       endforeach()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\\.h\"")
+      set(header ${CMAKE_MATCH_1}.h)
       module_of(${CMAKE_MATCH_1} used)
+      string(REGEX REPLACE "/.*" "" from ${file})
+      string(REGEX REPLACE "/.*" "" to ${header})
+      list(FIND LEVELS ${from} from_level)
+      list(FIND LEVELS ${to} to_level)
+      if(to_level EQUAL -1)
+        string(APPEND FAULTS "${file}: includes \"${header}\", which is not the program's\n")
+      elseif(to_level LESS from_level)
+        string(APPEND FAULTS "${file}: includes \"${header}\", which is above ${from}/\n")
+      elseif(NOT from STREQUAL "platform" AND header MATCHES "${INSIDE_LAYER}")
+        string(APPEND FAULTS "${file}: includes \"${header}\", which is inside the layer\n")
+      endif()
       if(NOT used STREQUAL module)
         list(APPEND USES_${module} ${used})
       endif()

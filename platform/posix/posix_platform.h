@@ -47,3 +47,25 @@ void CheckOnFault(FaultCheck Check);
 // stays what it was. The same signals sent by kill or raise take
 // the action they had before at once.
 void EndFaultsAsLostDisplays();
+
+// Deadlines. From KeepDeadlines on, SIGTERM, SIGINT and SIGHUP (unless one
+// is ignored) ask for a close, given to the loop as a quit request through
+// WakeLoop, from the keeper's thread, once OpenQuitRequests has been
+// called; the process ends with the close's status 2 s after the request
+// whatever the loop does.
+// AwaitWithin starts the deadline of one start-up wait: unless AwaitWithin
+// or AwaitNoMore is called within StartupWaitSeconds, and no close was
+// asked for, the line "What within 10 s" is said and the process ends with
+// status 1.
+constexpr int StartupWaitSeconds = 10;
+using LoopWaker = void (*)();
+void KeepDeadlines(const std::string& ProgramName, LoopWaker WakeLoop);
+void OpenQuitRequests();
+void CloseQuitRequests();
+void AwaitWithin(const std::string& What);
+void AwaitNoMore();
+// The process ends with status 1 within 2 s, whatever the way out meets,
+// and the loop is woken with a quit request: once the loop has said why
+// (no Reason), or where it may never come to say it, with "Program:
+// Reason" unless the loop says its line first.
+void EndSoon(const char* Reason = nullptr);

@@ -23,9 +23,9 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -61,18 +61,14 @@ void AskedToEnd(int) {
   errno = Saved;
 }
 
-void PushQuit() {
-  SDL_Event Quit{};
-  Quit.type = SDL_QUIT;
-  SDL_PushEvent(&Quit);
-}
+LoopWaker PushQuit = nullptr;  // the backend's: hands its loop a quit request
 
 int MillisecondsUntil(Clock::time_point When, Clock::time_point Now) {
   const auto Left = std::chrono::ceil<std::chrono::milliseconds>(When - Now).count();
   return static_cast<int>(std::clamp<long long>(Left, 0, 60000));
 }
 
-void* KeepDeadlines(void*) {
+void* Keep(void*) {
   std::optional<Clock::time_point> EndBy;
   int EndStatus = 0;
   for (;;) {
@@ -107,8 +103,9 @@ void* KeepDeadlines(void*) {
 
 }  // namespace
 
-void KeepEndRequests(const std::string& ProgramName) {
+void KeepDeadlines(const std::string& ProgramName, LoopWaker WakeLoop) {
   if (Wake[0] >= 0) return;
+  PushQuit = WakeLoop;
   std::snprintf(Program, sizeof Program, "%s", ProgramName.c_str());
   // A write to a pipe or a connection whose reader has gone fails, to be
   // said, rather than kill the process (seen: Mesa's frame sent to an X
@@ -130,7 +127,7 @@ void KeepEndRequests(const std::string& ProgramName) {
   fcntl(Wake[0], F_SETFL, 0);
   // Without a keeper the signals keep their own actions.
   pthread_t Thread;
-  if (!StartThreadDeafToSignals(Thread, KeepDeadlines, nullptr)) return;
+  if (!StartThreadDeafToSignals(Thread, Keep, nullptr)) return;
   pthread_detach(Thread);
   // A signal ignored by the one who started the viewer (nohup's SIGHUP, a
   // background job's SIGINT) stays ignored.
@@ -143,9 +140,6 @@ void KeepEndRequests(const std::string& ProgramName) {
     sigemptyset(&Take.sa_mask);
     sigaction(Signal, &Take, nullptr);
   }
-  // SDL's own handlers would only queue a quit that a blocked loop never
-  // reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 void OpenQuitRequests() {

@@ -1,31 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The stored geometry is the outer frame, as the design means it: the
 // client area is what the window manager's frame leaves of it.
-#include <SDL_syswm.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
-// On X11 the frame is placed and sized in one request, by its corner (the
-// window's gravity is north-west): SDL 2 places a new window's frame at
-// the stored corner and SDL 3 its client area there, and a window manager
-// may take a move alone to the client's own corner for no move at all.
-bool ConfigureX11Window(const NativeWindow& Native, int X, int Y, int Width, int Height) {
+// On X11 the frame is placed and sized in one request: SDL 2 places a new
+// window's frame at the stored corner, and SDL 2 over SDL 3 its client
+// area there.
+bool ConfigureX11Frame(const NativeWindow& Native, int X, int Y, int Width, int Height) {
   if (Native.SystemWindow == 0) return false;
-  SDL_SysWMinfo Info;
-  SDL_VERSION(&Info.version);
-  if (SDL_GetWindowWMInfo(Native.Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11) return false;
-  XWindowChanges Changes{};
-  Changes.x = X;
-  Changes.y = Y;
-  Changes.width = Width;
-  Changes.height = Height;
-  XConfigureWindow(Info.info.x11.display, Native.SystemWindow, CWX | CWY | CWWidth | CWHeight, &Changes);
-  XFlush(Info.info.x11.display);
+  ConfigureX11Window(Native.SystemDisplay, Native.SystemWindow, X, Y, Width, Height);
   return true;
 }
 
@@ -67,7 +56,7 @@ void FitFrame(NativeWindow& Native) {
   Native.FrameFitted = true;
   const FormProperties& P = Native.Properties;
   const int Width = std::max(P.Width - Left - Right, 1), Height = std::max(P.Height - Top - Bottom, 1);
-  if (ConfigureX11Window(Native, P.Left, P.Top, Width, Height)) return;
+  if (ConfigureX11Frame(Native, P.Left, P.Top, Width, Height)) return;
   SDL_SetWindowSize(Shown, Width, Height);
   SDL_SetWindowPosition(Shown, P.Left + Left, P.Top + Top);
 }

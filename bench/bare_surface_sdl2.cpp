@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The bare programs' window and context on Linux: SDL's, as the viewer's.
+// The bare programs' window and context on Linux: SDL 2's, as the viewer's
+// on Debian 12.
 #include <SDL.h>
 
 #include <stdexcept>
@@ -10,6 +11,17 @@ struct BareSurface {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
 };
+
+bool StartBareVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
+void StopBareVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+bool BareQuitAsked() {
+  SDL_Event Event;
+  while (SDL_PollEvent(&Event))
+    if (Event.type == SDL_QUIT) return true;
+  return false;
+}
 
 BareSurface* OpenBareSurface(int Width, int Height) {
   SDL_GL_ResetAttributes();

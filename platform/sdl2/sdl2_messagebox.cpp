@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
 
 namespace {
 

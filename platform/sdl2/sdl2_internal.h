@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Inside the SDL backend only: what its files share. SDL's headers are
-// included in platform/sdl/ only; what uses Xlib or libwayland alone lies
-// in its x11/ and wayland/ folders.
+// Inside the SDL 2 backend only: what its files share. SDL 2's headers are
+// included in platform/sdl2/ only; what uses Xlib or libwayland alone lies
+// in platform/x11/ and platform/wayland/.
 #pragma once
 
 #include <SDL.h>
@@ -39,6 +39,7 @@ struct NativeWindow {
   int ShownWidth = 0;        // the client size when first shown
   int ShownHeight = 0;
   unsigned long SystemWindow = 0;  // the X11 window; 0 elsewhere
+  void* SystemDisplay = nullptr;   // the X11 display it is on
 };
 
 struct GLContextObject {
@@ -82,30 +83,12 @@ std::int32_t LayoutKey(std::int32_t SDLKeyCode);
 // The modifier set of an SDL modifier state.
 TShiftState ShiftStateFromSDL(std::uint16_t SDLModifiers);
 
-// Deadlines. From KeepEndRequests on (platform/window_system.h), SIGTERM,
-// SIGINT and SIGHUP ask for a close, given to the loop as a quit request
-// once OpenQuitRequests has been called; the process ends with the
-// close's status 2 s after the request whatever the loop does.
-// AwaitWithin starts the deadline of one start-up wait: unless AwaitWithin
-// or AwaitNoMore is called within StartupWaitSeconds, and no close was
-// asked for, the line "What within 10 s" is said and the process ends with
-// status 1.
-constexpr int StartupWaitSeconds = 10;
-void OpenQuitRequests();
-void CloseQuitRequests();
-void AwaitWithin(const std::string& What);
-void AwaitNoMore();
-// The process ends with status 1 within 2 s, whatever the way out meets,
-// and the loop is woken with a quit request: once the loop has said why
-// (no Reason), or where it may never come to say it, with "Program:
-// Reason" unless the loop says its line first.
-void EndSoon(const char* Reason = nullptr);
 
 // Watches for the window's destruction by another X11 client, which is
 // then told as a lost display; again after the window is made anew;
 // forgotten as the viewer destroys it. Nothing elsewhere than X11.
-void WatchX11Window(NativeWindow& Native);
-void ForgetX11Window(NativeWindow& Native);
+void WatchX11WindowOf(NativeWindow& Native);
+void ForgetX11WindowOf(NativeWindow& Native);
 // Whether the system event tells that a watched window was destroyed.
 bool X11WindowDestroyed(const SDL_SysWMmsg* Message);
 

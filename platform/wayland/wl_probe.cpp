@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Inside the layer only: what the libwayland files provide to a backend
-// that shows on Wayland, a look at the compositor before the backend
-// connects and a watch on the connection after.
+// Inside the layer only: what the libwayland files provide to the backends
+// that show on Wayland, a look at the compositor before the backend
+// connects and a watch on the connection after. No type of libwayland's
+// is needed to use them.
 #pragma once
 
 #include <optional>
 #include <string>
-
-struct wl_display;
 
 // The Wayland display a client would connect to: WAYLAND_DISPLAY's name,
 // its default, or the connection handed over in WAYLAND_SOCKET.
@@ -30,11 +29,11 @@ void PrefixWaylandMessages(const std::string& ProgramName);
 // Notes the name of the display the backend is about to connect to, for
 // the line that tells its loss; call before it connects.
 void NameWaylandDisplay();
-// Watches the connection the backend's window is on: OnHangUp is called,
-// from a thread of the watch's own, with the line that tells the loss,
-// once the compositor hangs up.
+// Watches the connection the backend's window is on (a wl_display*):
+// OnHangUp is called, from a thread of the watch's own, with the line that
+// tells the loss, once the compositor hangs up.
 using WaylandHangUp = void (*)(const char* Reason);
-void WatchWaylandConnection(wl_display* Connected, WaylandHangUp OnHangUp);
+void WatchWaylandConnection(void* Display, WaylandHangUp OnHangUp);
 // Stops watching; call once the backend has closed the connection.
 void ForgetWaylandDisplay();
 // The line to say when the watched connection has failed or the compositor

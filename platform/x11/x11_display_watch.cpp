@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/x11/x11_platform.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void EndIfHungUp() {
 
 }  // namespace
 
-void WatchX11Connection(struct _XDisplay* Connected) {
+void WatchX11Connection(void* Opened) {
+  auto* Connected = static_cast<Display*>(Opened);
   if (Connection >= 0 || Connected == nullptr) return;
   const char* Name = DisplayString(Connected);
   std::snprintf(Line, sizeof Line, "%s: lost the connection to display %s\n", Program,

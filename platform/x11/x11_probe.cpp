@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/x11/x11_platform.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 

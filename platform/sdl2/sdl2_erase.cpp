@@ -2,7 +2,7 @@
 // The erase a window gets when it is shown, presented.
 #include <GL/gl.h>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
 
 void PresentErased(NativeWindow& Native) {
   // A Wayland compositor maps a window only once it has a picture, and the

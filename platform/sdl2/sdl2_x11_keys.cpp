@@ -3,17 +3,18 @@
 // character the code of its position (the physical Escape key is Escape
 // even where the layout swaps it with Caps Lock), where the design's keys
 // are the codes the layout gives. The key press, which comes through SDL's
-// system events just before SDL's own key-down, tells the layout's symbol.
+// system events just before SDL's own key-down, tells the layout's symbol
+// (platform/x11/).
 #include <SDL_syswm.h>
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
 struct SymbolRow {
-  KeySym Symbol;
+  unsigned long Symbol;
   SDL_Keycode SDLKey;
 };
 
@@ -44,24 +45,13 @@ constexpr SymbolRow SymbolTable[] = {
 
 std::optional<SDL_Keycode> Pressed;  // the key code of the press SDL's key-down is for
 
-// Symbols of characters, which SDL already takes from the layout: Latin-1
-// and Unicode's.
-bool TypesACharacter(KeySym Symbol) {
-  return (Symbol >= 0x20 && Symbol <= 0xff) || (Symbol & 0xff000000) == 0x01000000;
-}
-
 }  // namespace
 
 void NoteX11KeyPress(const SDL_SysWMmsg* Message) {
   Pressed.reset();
   if (Message == nullptr || Message->subsystem != SDL_SYSWM_X11) return;
-  const XEvent& Event = Message->msg.x11.event;
-  if (Event.type != KeyPress) return;
-  // The unshifted symbol in the layout group in use.
-  const unsigned Group = (Event.xkey.state >> 13) & 3;
-  const KeySym Symbol =
-      XkbKeycodeToKeysym(Event.xkey.display, static_cast<KeyCode>(Event.xkey.keycode), static_cast<int>(Group), 0);
-  if (Symbol == NoSymbol || TypesACharacter(Symbol)) return;
+  const unsigned long Symbol = X11LayoutSymbol(&Message->msg.x11.event);
+  if (Symbol == 0) return;  // a character, which SDL takes from the layout already
   Pressed = SDLK_UNKNOWN;  // a key whose symbol the design has no code for
   for (const SymbolRow& Row : SymbolTable)
     if (Row.Symbol == Symbol) Pressed = Row.SDLKey;

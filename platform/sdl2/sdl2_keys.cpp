@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Maps SDL's key codes onto virtual-key codes.
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
 
 namespace {
 

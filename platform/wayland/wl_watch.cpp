@@ -26,7 +26,7 @@
 #include <string>
 
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ void NameWaylandDisplay() {
   std::snprintf(Reason, sizeof Reason, "lost the connection to Wayland display %s", WaylandDisplayName().c_str());
 }
 
-void WatchWaylandConnection(wl_display* Connected, WaylandHangUp OnHangUp) {
+void WatchWaylandConnection(void* Display, WaylandHangUp OnHangUp) {
+  auto* Connected = static_cast<wl_display*>(Display);
   if (Watched != nullptr || Connected == nullptr) return;
   Watched = Connected;
   HangUpNotice = OnHangUp;

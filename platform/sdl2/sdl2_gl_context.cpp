@@ -9,7 +9,7 @@
 
 #include "platform/gl_binding.h"
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
 
 namespace {
 

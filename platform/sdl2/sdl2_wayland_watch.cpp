@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/sdl2/sdl2_internal.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl/sdl_internal.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/sdl2/sdl2_internal.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ NativeWindow* CreateNativeWindow(const FormProperties& Properties, TForm* Form) 
   }
   SDL_SetWindowData(Native->Window, NativeDataKey, Native);
   WatchWaylandDisplay(Native->Window);
-  WatchX11Window(*Native);
+  WatchX11WindowOf(*Native);
   return Native;
 }
 
 void DestroyNativeWindow(NativeWindow* Native) {
-  ForgetX11Window(*Native);
+  ForgetX11WindowOf(*Native);
   SDL_DestroyWindow(Native->Window);
   if (Native->DC.HoldsGLLibrary) SDL_GL_UnloadLibrary();
   delete Native;
@@ -88,7 +89,7 @@ bool RecreateNativeWindow(NativeWindow& Native, Uint32 Flags) {
   Native.Window = Replacement;
   Native.Flags = Flags;
   SDL_SetWindowData(Replacement, NativeDataKey, &Native);
-  WatchX11Window(Native);
+  WatchX11WindowOf(Native);
   return true;
 }
 

@@ -10,15 +10,21 @@
 
 #include "platform/message.h"
 #include "platform/posix/posix_platform.h"
-#include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/wayland/wl_platform.h"
-#include "platform/sdl/x11/x11_platform.h"
+#include "platform/sdl2/sdl2_internal.h"
+#include "platform/wayland/wl_platform.h"
+#include "platform/x11/x11_platform.h"
 
 #ifndef GLSHAPES_APP_ID
 #error "GLSHAPES_APP_ID is the desktop entry's ID, from CMakeLists.txt"
 #endif
 
 namespace {
+
+void PushQuit() {
+  SDL_Event Quit{};
+  Quit.type = SDL_QUIT;
+  SDL_PushEvent(&Quit);
+}
 
 // Docks and task bars match a window to its desktop entry by the window's
 // X11 class and Wayland app id, which SDL reads from these variables when
@@ -147,6 +153,13 @@ WindowSystemStart StartVideo() {
 }
 
 }  // namespace
+
+void KeepEndRequests(const std::string& ProgramName) {
+  KeepDeadlines(ProgramName, PushQuit);
+  // SDL's own handlers would only queue a quit that a blocked loop never
+  // reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
   GuardStandardStreams();

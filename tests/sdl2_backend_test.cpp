@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl2/sdl2_internal.h"
 #include "platform/window_system.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SDL's events turned into the layer's own: key-downs as virtual keys,
 // window events for the form whose window they name.
-#include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/wayland/wl_platform.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/sdl2/sdl2_internal.h"
+#include "platform/wayland/wl_platform.h"
 
 namespace {
 

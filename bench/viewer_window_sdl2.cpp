@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The viewer's window on SDL 2, for the frame benchmark.
+#include "bench/viewer_window.h"
+#include "platform/sdl2/sdl2_internal.h"
+
+void SizeViewerWindow(DeviceContextHandle DC, int Width, int Height) {
+  SDL_SetWindowSize(DC->Window->Window, Width, Height);
+}
+
+void FocusViewerWindow(WindowHandle Window) {
+  SDL_Event Focus{};
+  Focus.type = SDL_WINDOWEVENT;
+  Focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Focus.window.windowID = SDL_GetWindowID(Window->Window);
+  SDL_PushEvent(&Focus);
+}
