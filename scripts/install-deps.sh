@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages glshapes needs (the same names on Debian 12,
-# 13 and unstable), and nothing when they are all there already.
+# Installs the Debian packages glshapes needs, and nothing when they are
+# all there already: SDL 3 where Debian ships it (13 on), SDL 2 on Debian
+# 12, and otherwise the same names on each release.
 # Usage: scripts/install-deps.sh [run | test]
 #   run   what building and running the viewer need (the default)
 #   test  that, and what the tests, the benchmarks, fuzzing and packaging need
@@ -9,9 +10,11 @@ set -euo pipefail
 
 # Building, and running on X11 and Wayland (the GL drivers, the plugin that
 # draws the window's decorations on Wayland).
+SDL_DEV=libsdl3-dev
+[[ $(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}") != 12 ]] || SDL_DEV=libsdl2-dev
 RUN=(
   build-essential cmake pkgconf
-  libsdl2-dev libx11-dev libwayland-dev libgl-dev libglu1-mesa-dev
+  "$SDL_DEV" libx11-dev libwayland-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libdecor-0-plugin-1-cairo
 )
 # GoogleTest; an X server, a window manager and the tools that drive and

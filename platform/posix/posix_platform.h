@@ -33,6 +33,10 @@ bool FitSoftwareRenderer();
 // a stack of StackBytes (0: the default); false when it cannot be made.
 bool StartThreadDeafToSignals(pthread_t& Thread, void* (*Run)(void*), void* Argument, std::size_t StackBytes = 0);
 
+// From now on a process forked by a library (for a message box) ends as
+// the viewer does.
+void EndForksWithTheViewer();
+
 // Whether the peer of socket Fd has hung up, or shut down its end; safe in
 // a signal handler.
 bool PeerHungUp(int Fd);
