@@ -4,9 +4,7 @@
 #include "scene/texture.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -31,27 +29,12 @@ TextureLoad LoadTextureFile(TBitmap& Bitmap, const std::string& FileName, GLuint
     Texel[1] = static_cast<GLubyte>((C >> 8) & 0xFF);
     Texel[2] = static_cast<GLubyte>((C >> 16) & 0xFF);
   };
-  // Faster where the next texel of the row is written after it: the colour
-  // goes in one word, red first in memory, whose last byte the next
-  // texel's bytes replace.
-  const auto PutBeforeNext = [&](int X, int Y, std::uint32_t C) {
-    if constexpr (std::endian::native == std::endian::big)
-      C = (C & 0xFF) << 24 | (C >> 8 & 0xFF) << 16 | (C >> 16 & 0xFF) << 8;
-    std::memcpy(&(*Texels)[(static_cast<std::size_t>(X) * TextureSize + static_cast<std::size_t>(Y)) * 3], &C, 4);
-  };
   if (Bitmap.BlockWidth() >= TextureSize && Bitmap.BlockHeight() >= TextureSize) {
     // The usual file holds the whole block: its decoded rows are read
-    // directly, a tile at a time, so that both the rows read and the
-    // texel rows written stay in the cache.
-    constexpr int Tile = 16;
-    for (int Y0 = 0; Y0 < TextureSize; Y0 += Tile) {
-      const std::uint32_t* Rows[Tile];
-      for (int I = 0; I < Tile; ++I) Rows[I] = Bitmap.BlockRow(static_cast<std::uint64_t>(Y0 + I));
-      const int Last = Y0 + Tile == TextureSize ? Tile - 1 : Tile;  // the row's last texel ends the row
-      for (int X = 0; X < TextureSize; ++X) {
-        for (int I = 0; I < Last; ++I) PutBeforeNext(X, Y0 + I, Rows[I][X]);
-        if (Last < Tile) Put(X, Y0 + Last, Rows[Last][X]);
-      }
+    // directly.
+    for (int Y = 0; Y < TextureSize; ++Y) {
+      const std::uint32_t* Row = Bitmap.BlockRow(static_cast<std::uint64_t>(Y));
+      for (int X = 0; X < TextureSize; ++X) Put(X, Y, Row[X]);
     }
   } else {
     for (int X = 0; X < TextureSize; ++X)

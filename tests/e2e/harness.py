@@ -27,6 +27,8 @@ from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
 DEADLINE = 20.0  # seconds any one wait may take, unless told otherwise
+# The viewer's backend: SDL 3's where the build found SDL 3, else SDL 2's.
+SDL3 = os.environ.get("GLSHAPES_BACKEND") == "sdl3"
 
 
 class WaitTimeout(AssertionError):

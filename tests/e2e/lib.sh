@@ -195,7 +195,8 @@ launch_viewer() {
   : >"$E2E_TMP/viewer.err"
   : >"$E2E_TMP/probe.log"
   # SIGINT as a terminal leaves it, not ignored as bash leaves it for a
-  # command it runs in the background (SDL 3 keeps an ignored SIGINT so).
+  # command it runs in the background (the viewer keeps an ignored SIGINT
+  # ignored, as nohup's user expects).
   (cd "$1" && exec env --default-signal=INT "${@:2}" ${GLSHAPES_PROBE:+GLSHAPES_PROBE_FD=9} ${GLSHAPES_WRAPPER:-} "${GLSHAPES_PROBE:-$GLSHAPES}") \
     9>>"$E2E_TMP/probe.log" >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!

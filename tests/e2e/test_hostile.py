@@ -6,14 +6,13 @@ asked to be larger than GL can draw, a window destroyed by another client,
 and displays that cannot be opened."""
 
 import os
-import re
 import signal
 import subprocess
 from pathlib import Path
 
 import pytest
 
-from harness import Viewer, XServer, command_for_another_user, textured_face, viewer_command
+from harness import SDL3, Viewer, XServer, command_for_another_user, textured_face, viewer_command
 from test_texture import answer_notice
 
 SANITIZED = bool(os.environ.get("GLSHAPES_WRAPPER"))
@@ -100,10 +99,10 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
             continue
         done = run_viewer(folder, {"DISPLAY": name}, f'ulimit -n {limit}; exec "$@"')
         assert done.returncode == 1, f"DISPLAY={name}, ulimit -n {limit}: status {done.returncode}, {done.stderr}"
-        # Each driver SDL tried is named, in its order (SDL 3 tries Wayland
-        # before X11).
-        assert done.stderr.startswith("glshapes: cannot open a display (tried "), done.stderr
-        assert re.search(rf"(\(tried |; ){re.escape(says)}(;|\))", done.stderr), done.stderr
+        # Each driver SDL tried is named, in its order: SDL 3 tries Wayland
+        # before X11, SDL 2 after.
+        first = "wayland: WAYLAND_DISPLAY is not set; " if SDL3 else ""
+        assert done.stderr.startswith(f"glshapes: cannot open a display (tried {first}{says}"), done.stderr
 
 
 def test_the_wayland_librarys_own_line_carries_the_viewers_name(session):

@@ -6,7 +6,7 @@ display."""
 import os
 import subprocess
 
-from harness import Viewer, content_box, env_path, viewer_command
+from harness import SDL3, Viewer, content_box, env_path, viewer_command
 
 
 def test_window_place_names_and_the_loop(session, x):
@@ -26,12 +26,12 @@ def test_window_place_names_and_the_loop(session, x):
     assert (cx, cy) == (110 + left, 46 + top), f"client at {cx},{cy} with frame {left},{right},{top},{bottom}"
     assert (w, h) == (648 - left - right, 507 - top - bottom), f"client {w}x{h} with frame {left},{right},{top},{bottom}"
 
-    # No title: SDL 2 sets an empty one, SDL 3 none at all.
-    assert x.text(window, "WM_NAME") in ("", None), f"title: {x.prop(window, 'WM_NAME')!r}"
+    # No title: an empty one (SDL 2 over SDL 3 set none at all).
+    assert x.text(window, "WM_NAME") == "", f"title: {x.prop(window, 'WM_NAME')!r}"
     # Docks and task bars match the window to its desktop entry by its class
     # (SDL 3 names the instance after the program, SDL 2 after the class).
     instance, wm_class = window.get_wm_class()
-    assert wm_class == "org.glshapes.glshapes" and instance in (wm_class, "glshapes"), (instance, wm_class)
+    assert (instance, wm_class) == ("glshapes" if SDL3 else wm_class, "org.glshapes.glshapes"), (instance, wm_class)
 
     draws_only_while_active(viewer)
 

@@ -8,6 +8,8 @@
 # arguments (--scale=2, --backend=headless-backend.so, --shell=...).
 start_weston() {
   NO_WM=1 XVFB_ARGS="-screen 0 2200x1700x24" start_x
+  # weston's X11 back end takes the X server's keymap, with these options.
+  [[ -z ${XKB_OPTIONS:-} ]] || setxkbmap -display "$DISPLAY" -option "$XKB_OPTIONS"
   export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   WAYLAND_SOCKET_NAME="wl-$$-$RANDOM"

@@ -169,3 +169,28 @@ LOST=$(pixel_difference "$E2E_TMP/cube.png" "$E2E_TMP/doubled.png")
 pass "scale 2: the window ${VW}x$VH, frames of ${SIZES% }, a centred ${BW}px face, $LOST pixels finer than doubled"
 xdotool key Escape
 wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "scale 2, Escape: exit status $VIEWER_STATUS"
+stop_process "$WESTON_PID" weston
+
+# Keys by what the layout types, as on X11: with Escape and Caps Lock
+# swapped, the key in Escape's place types Caps Lock and does nothing, the
+# one in Caps Lock's place types Escape and ends the viewer. SDL 2 takes a
+# key that types no character by its place on Wayland (the README says
+# so); SDL 3 by the layout.
+if [[ ${GLSHAPES_BACKEND:-} != sdl3 ]]; then
+  pass "keys by the layout: not on the SDL 2 backend, which takes them by their place on Wayland"
+  exit 0
+fi
+XKB_OPTIONS=caps:swapescape start_weston
+[[ $(xmodmap -pke | sed -n 's/^keycode *9 = //p') == Caps_Lock* ]] || fail "swapped: Escape's place does not type Caps Lock"
+launch_wayland_viewer "$WITH"
+wait_wayland_window
+STILL=$(snap)
+xdotool key Caps_Lock Caps_Lock  # Escape's place, twice: Caps Lock on, then off
+xdotool key F2
+wait_for 20 changed_from "$STILL" || fail "swapped: F2 did not act after the key in Escape's place"
+has_ended "$VIEWER_PID" && fail "swapped: the key in Escape's place ended the viewer"
+xdotool key Escape  # Caps Lock's place
+wait_viewer_exit 20
+[[ $VIEWER_STATUS == 0 ]] || fail "swapped: the key in Caps Lock's place did not end the viewer: $VIEWER_STATUS"
+pass "keys by the layout: with Escape and Caps Lock swapped, the key that types Escape quits, the other does nothing"
