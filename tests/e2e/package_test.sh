@@ -119,7 +119,9 @@ pass "hardening-check: $(grep -c ": yes" <<<"$HARDENING") yes, $(grep -c ': unkn
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 DUPLICATES=$(tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | sort | uniq -d)
 [[ -z $DUPLICATES ]] || fail "Depends names $DUPLICATES twice: $DEPENDS"
-[[ $DEPENDS == *libsdl2-2.0-0* && $DEPENDS == *libgl1* && $DEPENDS == *libglu1* ]] || fail "Depends: $DEPENDS"
+# The SDL the package builds on: SDL 3's library, or SDL 2's on Debian 12.
+[[ ${PACKAGE_BACKEND:-} == sdl3 ]] && SDL_LIBRARY=libsdl3-0 || SDL_LIBRARY=libsdl2-2.0-0
+[[ $DEPENDS == *"$SDL_LIBRARY "* && $DEPENDS == *libgl1* && $DEPENDS == *libglu1* ]] || fail "Depends: $DEPENDS"
 pass "Depends: $DEPENDS"
 ! dpkg-deb -c "$DEB" | grep -q make_texture || fail "the package holds make_texture"
 
