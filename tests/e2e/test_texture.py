@@ -102,10 +102,9 @@ def test_a_bad_texture_is_said_and_a_signal_ends_the_notice(session, x, kind, ma
     box = session.wait(lambda: x.titled("Glshapes"), f"{kind}: no notice")
     lines = viewer.err().splitlines()
     assert len(lines) == 1 and lines[0].startswith(f"glshapes: cannot load the texture: {says}"), lines
-    # SDL draws the notice in a helper process of the viewer's (SDL 2, and
-    # SDL 3.2 too), which must not outlive it.
+    # SDL 2 and SDL 3.2 draw the notice in a helper process of the
+    # viewer's, which must not outlive it; SDL 3.4 in the viewer itself.
     helpers = children(viewer.pid)
-    assert helpers, f"{kind}: no helper process drew the notice"
     # While the notice is up, SIGINT and SIGTERM end the viewer within 2 s
     # with status 0, and the notice with it.
     viewer.signal(sig)
