@@ -109,9 +109,8 @@ wait_for() {
     # ask of (a socket that takes connections once its owner listens, an X
     # property or window through xprop and xwininfo, a compositor's answer
     # to swaymsg, pixels of a screenshot, a process's state in /proc) sends
-    # a shell no event when it changes: only time will do, so it is asked
-    # again after 0.1 s.
-    sleep 0.1
+    # a shell no event when it changes, so it is asked again after 0.1 s:
+    sleep 0.1  # only time will do, nothing the shell can wait on tells the change
   done
 }
 
@@ -177,9 +176,9 @@ find_window() {
     ((SECONDS < until)) || return 1
     # xdotool's own --sync asks again too. X tells of a window mapped only
     # a client that keeps an event mask on its parent, and no command a
-    # shell can run keeps one between two asks: only time will do, so the
-    # search runs again after 0.1 s.
-    sleep 0.1
+    # shell can run keeps one between two asks, so the search runs again
+    # after 0.1 s:
+    sleep 0.1  # only time will do, no shell command holds X's map events between asks
   done
 }
 
@@ -285,9 +284,9 @@ wait_busy() {
     start=$(cpu_ticks "$VIEWER_PID")
     while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
       ((SECONDS < until)) || return 1
-      # The kernel sends nobody an event as a process's CPU time grows:
-      # only time will do, so /proc is read again after 50 ms.
-      sleep 0.05
+      # The kernel sends nobody an event as a process's CPU time grows, so
+      # /proc is read again after 50 ms:
+      sleep 0.05  # only time will do, CPU time grows without an event
     done
     counted=$((now - start))
   fi

@@ -109,7 +109,7 @@ pass "Page Up, the keypad's Page Down, F2, F1 and the arrows act"
 # Paced by the output's refresh (60 Hz): about 60 frames a second, not as
 # many as it can draw.
 FIRST=$(frames_swapped)
-sleep 2
+sleep 2  # only time will do: a rate is frames counted over a span of time
 FRAMES=$((($(frames_swapped) - FIRST) / 2))
 ((FRAMES >= 20 && FRAMES <= 75)) || fail "$FRAMES frames a second at a refresh of 60 Hz"
 pass "paced by the output: $FRAMES frames a second"

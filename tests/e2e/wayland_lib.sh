@@ -37,7 +37,9 @@ start_weston() {
   local until=$((SECONDS + 30))
   import -window root "$E2E_TMP/desktop.png"
   while :; do
-    sleep 0.5
+    # weston's shell tells no client outside it when its panel and
+    # background are drawn, and a shot of the root is all there is to ask:
+    sleep 0.5  # only time will do, the desktop is taken once shots 0.5 s apart agree
     import -window root "$E2E_TMP/desktop-again.png"
     [[ $(pixel_difference "$E2E_TMP/desktop.png" "$E2E_TMP/desktop-again.png") -eq 0 &&
       $(colour_count "$E2E_TMP/desktop.png") -gt 50 ]] && break
@@ -101,7 +103,8 @@ wait_wayland_window() {
     ((bw >= ${1:-640} && bh >= ${2:-480})) && [[ $last == "$bw $bh $bx $by" ]] && break
     last="$bw $bh $bx $by"
     ((SECONDS < until)) || fail "no viewer window on weston (black area: ${bw}x$bh)"
-    sleep 0.3
+    # weston's map animation ends with no event a client outside it sees:
+    sleep 0.3  # only time will do, the place counts once two looks 0.3 s apart agree
   done
   VW=${1:-640} VH=${2:-480}
   VX=$((bx + bw - VW)) VY=$((by + bh - VH))

@@ -94,7 +94,9 @@ wait_placed() {
   local until=$((SECONDS + 30))
   until wait_wayland_window && "$1"; do
     ((SECONDS < until)) || return 1
-    sleep 0.5
+    # weston's fade of the last window ends with no event a client outside
+    # it sees:
+    sleep 0.5  # only time will do, the place is looked at again after 0.5 s
   done
 }
 
@@ -114,15 +116,18 @@ wait_placed cube_ok || fail "close button: the window's place was never clear"
 CLOSE_X=$((VX + VW - 12)) CLOSE_Y=$((VY - 12))
 ((CLOSE_Y > PANEL_HEIGHT + 1)) || CLOSE_Y=$((VY - 3))
 ((CLOSE_Y > PANEL_HEIGHT + 1)) || fail "close button: the title bar at $VX,$VY is under the panel"
+# weston and the decorations take each move as events the X server sends
+# weston, and nothing tells a shell when weston has passed one on: the
+# steps are spaced in time.
 for TRY in 1 2 3; do
   xdotool mousemove 1500 1000
-  sleep 0.3
+  sleep 0.3  # only time will do: weston sees the pointer leave
   xdotool mousemove $((CLOSE_X - 4)) "$CLOSE_Y"
-  sleep 0.2
+  sleep 0.2  # only time will do: weston sees it enter, beside the button
   xdotool mousemove "$CLOSE_X" "$CLOSE_Y"
-  sleep 0.5
+  sleep 0.5  # only time will do: the decorations see it on the button
   xdotool mousedown 1
-  sleep 0.1
+  sleep 0.1  # only time will do: a press and its release, apart
   xdotool mouseup 1
   wait_viewer_exit 10
   [[ $VIEWER_STATUS == timeout ]] || break
