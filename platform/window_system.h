@@ -91,3 +91,7 @@ bool ShowNativeMessageBox(const std::string& Caption, const std::string& Text);
 // Notes why a step of the real binding failed, unless an earlier step did:
 // the later steps fail for want of it.
 void NoteGLBindingFailure(const std::string& Why);
+
+// Clears the current GL context's whole surface to black, and leaves the
+// program's GL state (clear colour, colour mask, scissor test) as it was.
+void ClearToBlackKeepingState();

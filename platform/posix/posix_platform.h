@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "platform/window_system.h"
 
 // Standard streams that are closed get /dev/null in their place.
 void GuardStandardStreams();
@@ -73,3 +76,20 @@ void AwaitNoMore();
 // (no Reason), or where it may never come to say it, with "Program:
 // Reason" unless the loop says its line first.
 void EndSoon(const char* Reason = nullptr);
+
+// Displays, for a backend over X11 and Wayland whose library offers its
+// video drivers by name.
+struct VideoDrivers {
+  std::vector<std::string> Offered;        // the library's, in its order
+  const char* Requested = nullptr;         // the user's list of names, or null for none
+  bool (*Start)(const std::string& Name);  // starts that driver alone; false when it fails
+  std::string (*Failure)();                // why the last start failed
+};
+// Readies the process for a display (standard streams, the watches on a
+// lost display, the software renderer fitted to the process's limits);
+// false, said, where nothing can be drawn.
+bool ReadyForDisplays(const std::string& ProgramName);
+// Starts the first driver that opens: the user's, in their order, or the
+// library's that show a window. Each driver tried that fails is told, with
+// the display it tried and why; each wait for one has a deadline.
+WindowSystemStart StartFirstVideoDriver(const VideoDrivers& Drivers);
