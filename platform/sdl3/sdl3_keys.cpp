@@ -3,7 +3,9 @@
 // types no character the code of the layout's symbol (where the layout
 // swaps Escape and Caps Lock, the key that types Escape is Escape), on
 // X11 and Wayland alike, and the keypad's keys as what they stand for
-// with NumLock as it is.
+// with NumLock as it is (its 5 without NumLock as Clear, its Enter as
+// Return, its operators as the characters they type, which have no code
+// here).
 #include "platform/sdl3/sdl3_internal.h"
 
 namespace {
@@ -22,8 +24,7 @@ constexpr KeyRow KeyTable[] = {
     {SDLK_TAB, 0x09},         {SDLK_RETURN, 0x0D},     {SDLK_SPACE, 0x20},       {SDLK_END, 0x23},
     {SDLK_HOME, 0x24},        {SDLK_INSERT, 0x2D},     {SDLK_DELETE, 0x2E},      {SDLK_LSHIFT, 0x10},
     {SDLK_RSHIFT, 0x10},      {SDLK_LCTRL, 0x11},      {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
-    {SDLK_RALT, 0x12},        {SDLK_CLEAR, 0x0C},      {SDLK_KP_ENTER, 0x0D},    {SDLK_KP_DIVIDE, 0x6F},
-    {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_MINUS, 0x6D},   {SDLK_KP_PLUS, 0x6B},
+    {SDLK_RALT, 0x12},        {SDLK_CLEAR, 0x0C},
 };
 
 }  // namespace
