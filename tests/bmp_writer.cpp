@@ -78,7 +78,7 @@ std::vector<std::uint8_t> EncodeBmp(const TestImage& Image, const BmpLayout& Lay
   if (!Layout.BitFields && Bpp == 32) RMask = 0xFF0000, GMask = 0xFF00, BMask = 0xFF;
 
   std::vector<std::uint8_t> Pixels;
-  const std::size_t Stride = (static_cast<std::size_t>(Image.Width) * Bpp + 31) / 32 * 4;
+  const std::size_t Stride = (static_cast<std::size_t>(Image.Width) * static_cast<std::size_t>(Bpp) + 31) / 32 * 4;
   for (int Line = 0; Line < Image.Height; ++Line) {
     const int Y = Layout.TopDown ? Line : Image.Height - 1 - Line;
     if (Layout.Coding != BmpCoding::Plain) {
@@ -90,18 +90,20 @@ std::vector<std::uint8_t> EncodeBmp(const TestImage& Image, const BmpLayout& Lay
     std::vector<std::uint8_t> Row(Stride, 0);
     for (int X = 0; X < Image.Width; ++X) {
       const std::uint32_t C = Image.At(X, Y);
+      const auto I = static_cast<std::size_t>(X);
       switch (Bpp) {
-        case 1: Row[X / 8] |= static_cast<std::uint8_t>(IndexOf(C) << (7 - X % 8)); break;
-        case 4: Row[X / 2] |= static_cast<std::uint8_t>(IndexOf(C) << (X % 2 != 0 ? 0 : 4)); break;
-        case 8: Row[X] = IndexOf(C); break;
+        case 1: Row[I / 8] |= static_cast<std::uint8_t>(IndexOf(C) << (7 - X % 8)); break;
+        case 4: Row[I / 2] |= static_cast<std::uint8_t>(IndexOf(C) << (X % 2 != 0 ? 0 : 4)); break;
+        case 8: Row[I] = IndexOf(C); break;
         case 24:
-          Row[3 * X] = static_cast<std::uint8_t>(C >> 16);
-          Row[3 * X + 1] = static_cast<std::uint8_t>(C >> 8);
-          Row[3 * X + 2] = static_cast<std::uint8_t>(C);
+          Row[3 * I] = static_cast<std::uint8_t>(C >> 16);
+          Row[3 * I + 1] = static_cast<std::uint8_t>(C >> 8);
+          Row[3 * I + 2] = static_cast<std::uint8_t>(C);
           break;
         default: {
           const std::uint32_t V = Pack(C, RMask, 0) | Pack(C, GMask, 1) | Pack(C, BMask, 2);
-          for (int K = 0; K < Bpp / 8; ++K) Row[static_cast<std::size_t>(X) * (Bpp / 8) + K] = static_cast<std::uint8_t>(V >> (8 * K));
+          const auto Bytes = static_cast<std::size_t>(Bpp / 8);
+          for (std::size_t K = 0; K < Bytes; ++K) Row[I * Bytes + K] = static_cast<std::uint8_t>(V >> (8 * K));
         }
       }
     }

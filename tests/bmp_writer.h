@@ -11,7 +11,7 @@ struct TestImage {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // 0x00BBGGRR, row 0 at the top
-  std::uint32_t At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y) * Width + X]; }
+  std::uint32_t At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(X)]; }
 };
 
 enum class BmpHeader { Core, Info, V4, V5 };

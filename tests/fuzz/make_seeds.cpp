@@ -47,7 +47,7 @@ int main(int Argc, char** Argv) {
   }
   std::vector<std::uint8_t> Lying = EncodeBmp(Image(8), {.BitsPerPixel = 24});
   Lying.resize(118);
-  for (int I = 0; I < 4; ++I) Lying[18 + I] = Lying[22 + I] = static_cast<std::uint8_t>(30000 >> (8 * I));
+  for (std::size_t I = 0; I < 4; ++I) Lying[18 + I] = Lying[22 + I] = static_cast<std::uint8_t>(30000 >> (8 * I));
   WriteBytes(Folder + "/lying.bmp", Lying);
   WriteBytes(Folder + "/empty.bmp", {});
   return 0;
