@@ -6,6 +6,7 @@ asked to be larger than GL can draw, a window destroyed by another client,
 and displays that cannot be opened."""
 
 import os
+import re
 import signal
 import subprocess
 from pathlib import Path
@@ -84,12 +85,16 @@ def run_viewer(folder, env, shell=None, timeout=20):
 
 
 def test_displays_that_cannot_be_opened_are_named(session, x):
-    # The line names the display tried and the system's reason. (Out of
-    # descriptors, SDL's own attempt fails either connecting or just after.)
-    # Not the limit under a sanitizer, whose own start needs descriptors.
+    # The line names the display tried and why. (Out of descriptors, SDL's
+    # own attempt fails either connecting or just after.) Where the reason
+    # is the system's words for a failed connect (which differ: "Connection
+    # refused", or "Network is unreachable" in a namespace without
+    # loopback), what is matched is what the viewer decided, and that some
+    # reason follows in brackets. Not the limit under a sanitizer, whose
+    # own start needs descriptors.
     cases = [
         ("foo", 1024, "x11 on display foo: not a display name (one looks like :0 or host:0)"),
-        (":99999", 1024, "x11 on display :99999: cannot connect (Connection refused)"),
+        (":99999", 1024, "x11 on display :99999: cannot connect (…)"),
         (f"{x.name}.5", 1024, f"x11 on display {x.name}.5: the display has no screen 5 (it has 1 screen, 0)"),
         (x.name, 7, f"x11 on display {x.name}: too few files may be open: ulimit -n is 7, and the viewer needs 8 on X11"),
     ]
@@ -102,7 +107,12 @@ def test_displays_that_cannot_be_opened_are_named(session, x):
         # Each driver SDL tried is named, in its order: SDL 3 tries Wayland
         # before X11, SDL 2 after.
         first = "wayland: WAYLAND_DISPLAY is not set; " if SDL3 else ""
-        assert done.stderr.startswith(f"glshapes: cannot open a display (tried {first}{says}"), done.stderr
+        expected = f"glshapes: cannot open a display (tried {first}{says}"
+        if says.endswith("(…)"):
+            decided = expected.removesuffix("…)")
+            assert re.match(re.escape(decided) + r"[^()\n]+\)", done.stderr), done.stderr
+        else:
+            assert done.stderr.startswith(expected), done.stderr
 
 
 def test_the_wayland_librarys_own_line_carries_the_viewers_name(session):
