@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -61,22 +63,27 @@ class TRecordingForm : public TForm {
 class Watchdog {
  public:
   explicit Watchdog(std::chrono::milliseconds After) : Thread_([this, After] {
-    const auto Until = std::chrono::steady_clock::now() + After;
-    while (!Stop_ && std::chrono::steady_clock::now() < Until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (!Stop_) {
+    std::unique_lock<std::mutex> Lock(Mutex_);
+    if (!Ended_.wait_for(Lock, After, [this] { return Stop_; })) {
       Fired = true;
       FakeQuit();
     }
   }) {}
   ~Watchdog() {
-    Stop_ = true;
+    {
+      const std::lock_guard<std::mutex> Lock(Mutex_);
+      Stop_ = true;
+    }
+    Ended_.notify_all();
     Thread_.join();
   }
   std::atomic<bool> Fired{false};
 
  private:
-  std::atomic<bool> Stop_{false};
-  std::thread Thread_;
+  std::mutex Mutex_;
+  std::condition_variable Ended_;
+  bool Stop_ = false;
+  std::thread Thread_;  // last: it uses the members above from its start
 };
 
 using PlatformLoopTest = AppTest;
@@ -109,14 +116,16 @@ TEST_F(PlatformLoopTest, IdleLeftDoneWaitsForTheNextMessageAndNotDoneComesStraig
   TRecordingForm* Form = nullptr;
   Application->CreateForm(Form);
   std::atomic<bool> Sent{false};
+  std::atomic<bool> Waited{false};
   std::vector<bool> SeenSent;
   std::thread Sender;
   Application->OnIdle = [&](TObject*, bool& Done) {
     SeenSent.push_back(Sent);
     if (SeenSent.size() == 1) {
-      // Done stays true: the loop must sleep until this message arrives.
+      // Done stays true: the loop must wait, and the message is sent once
+      // it does.
       Sender = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Waited = FakeAwaitLoopWaiting(std::chrono::seconds(5));
         Sent = true;
         FakeWake();
       });
@@ -125,10 +134,12 @@ TEST_F(PlatformLoopTest, IdleLeftDoneWaitsForTheNextMessageAndNotDoneComesStraig
     Done = false;  // from now on no message comes: the loop must not wait
     if (SeenSent.size() == 200) Application->Terminate();
   };
-  Watchdog Guard(std::chrono::seconds(5));
+  // Longer than the sender's own limit, which ends a loop that never waits.
+  Watchdog Guard(std::chrono::seconds(10));
   Application->Run();
   Sender.join();
   EXPECT_FALSE(Guard.Fired) << "the loop waited although the idle handler was not done";
+  EXPECT_TRUE(Waited) << "the loop did not wait although the idle handler was done";
   ASSERT_EQ(SeenSent.size(), 200u);
   EXPECT_FALSE(SeenSent[0]);
   EXPECT_TRUE(SeenSent[1]) << "idle came again before any message arrived";

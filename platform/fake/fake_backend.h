@@ -5,6 +5,7 @@
 // and carried out on a GL surface the test lends, where it lends one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,10 @@ void FakeKeyDown(const TForm& Form, std::uint16_t Key, TShiftState Shift = {});
 void FakeQuit();
 // An event that names no form: the loop wakes, and nothing else happens.
 void FakeWake();
+// Blocks until the loop waits for an event with none queued, or until
+// Limit has passed; says which. A test's message sent after it is one the
+// loop was waiting for.
+bool FakeAwaitLoopWaiting(std::chrono::milliseconds Limit);
 // The user resizes the window: its client area becomes Width x Height,
 // and a size notice is queued.
 void FakeResize(const TForm& Form, int Width, int Height);

@@ -12,6 +12,8 @@ namespace {
 std::mutex Guard;
 std::condition_variable Arrived;
 std::deque<LayerEvent> Events;
+bool LoopWaiting = false;  // the loop is in WaitEvent, with nothing queued
+std::condition_variable WaitingChanged;
 
 LayerEvent For(const TForm& Form, LayerEvent::Kind What) {
   LayerEvent Event;
@@ -45,10 +47,18 @@ std::optional<LayerEvent> PollEvent() {
 
 LayerEvent WaitEvent() {
   std::unique_lock<std::mutex> Lock(Guard);
+  LoopWaiting = Events.empty();
+  WaitingChanged.notify_all();
   Arrived.wait(Lock, [] { return !Events.empty(); });
+  LoopWaiting = false;
   LayerEvent Next = Events.front();
   Events.pop_front();
   return Next;
+}
+
+bool FakeAwaitLoopWaiting(std::chrono::milliseconds Limit) {
+  std::unique_lock<std::mutex> Lock(Guard);
+  return WaitingChanged.wait_for(Lock, Limit, [] { return LoopWaiting; });
 }
 
 void FakeNotify(const TForm& Form, FakeNotice Notice) {
