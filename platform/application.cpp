@@ -8,6 +8,7 @@
 
 #include "platform/guarded.h"
 #include "platform/lasting.h"
+#include "platform/loop_observer.h"
 #include "platform/message.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
@@ -65,6 +66,7 @@ void TApplication::Run() {
         // what it freed. Once, as the loop goes quiet.
         if (Busy) ReleaseFreeMemory();
         Busy = false;
+        TellLoopObserver(LoopStep::Wait);
         Dispatch(WaitEvent());
       } else {
         Busy = true;

@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include "platform/guarded.h"
+#include "platform/loop_observer.h"
 #include "platform/window_system.h"
 
 TForm::TForm(TComponent* Owner, const FormProperties& Properties)
@@ -51,7 +52,9 @@ void TForm::NotifyResized() {
 
 void TForm::NotifyPaint() {
   if (ShownPainted_) return;
-  if (Stage_ == Stage::Created && Visible_ && OnPaint) CallGuarded([&] { OnPaint(this); });
+  if (Stage_ != Stage::Created || !Visible_ || !OnPaint) return;
+  CallGuarded([&] { OnPaint(this); });
+  TellLoopObserver(LoopStep::Paint);
 }
 
 void TForm::NotifyKeyDown(std::uint16_t Key, TShiftState Shift) {

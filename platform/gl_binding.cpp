@@ -4,6 +4,7 @@
 #include "platform/gl_binding.h"
 
 #include "platform/lasting.h"
+#include "platform/loop_observer.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -26,3 +27,9 @@ const std::string& GLBindingFailure() { return Failure; }
 void InstallGLBinding(GLBinding* Binding) { Installed = Binding; }
 
 GLBinding& CurrentGLBinding() { return Installed != nullptr ? *Installed : RealBinding; }
+
+bool SwapBuffers(DeviceContextHandle DC) {
+  const bool Swapped = CurrentGLBinding().SwapBuffers(DC);
+  TellLoopObserver(LoopStep::Swap);
+  return Swapped;
+}

@@ -72,4 +72,5 @@ inline bool MakeGLContextCurrent(DeviceContextHandle DC, GLContextHandle Context
   return CurrentGLBinding().MakeCurrent(DC, Context);
 }
 inline bool DeleteGLContext(GLContextHandle Context) { return CurrentGLBinding().DeleteContext(Context); }
-inline bool SwapBuffers(DeviceContextHandle DC) { return CurrentGLBinding().SwapBuffers(DC); }
+// Swaps through the binding in force, and tells the loop's observer.
+bool SwapBuffers(DeviceContextHandle DC);

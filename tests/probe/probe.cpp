@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The viewer as the end-to-end tests run it: the program's own entry
-// (app/main.cpp) and code, with a GL binding in force from before main that
-// reports what the viewer does. After every buffer swap, every paint and
-// every time the loop goes to wait for the next message, it writes one line
+// (app/main.cpp) and code, with an observer of the loop installed from
+// before main (platform/loop_observer.h) that reports what the viewer does.
+// After every buffer swap, every paint and every time the loop goes to wait
+// for the next message, it writes one line
 // to the report the tests opened for it (probe_report.h):
 //
 //   swap frame=12 shape=0 light=0 angle=3.000,0.000 spin=0.250,0.000
@@ -14,9 +15,7 @@
 #include <cstdio>
 
 #include "app/GLmain.h"
-#include "platform/application.h"
-#include "platform/gl_binding.h"
-#include "platform/lasting.h"
+#include "platform/loop_observer.h"
 #include "scene/scene_state.h"
 #include "probe_report.h"
 
@@ -38,40 +37,17 @@ void Tell(const char* Event) {
   std::fflush(Report);
 }
 
-class ProbeBinding : public GLBinding {
- public:
-  // The main form asks for its window's device context as it is created:
-  // by then its paint handler and the application's idle handler are set,
-  // and the probe wraps them.
-  DeviceContextHandle GetDC(WindowHandle Window) override {
-    if (!Wrapped && FormMain != nullptr) {
-      Wrapped = true;
-      FormMain->OnPaint = [Paint = FormMain->OnPaint](TObject* Sender) {
-        if (Paint) Paint(Sender);
-        Tell("paint");
-      };
-      Application->OnIdle = [Idle = Application->OnIdle](TObject* Sender, bool& Done) {
-        if (Idle) Idle(Sender, Done);
-        if (Done) Tell("wait");
-      };
-    }
-    return GLBinding::GetDC(Window);
+void Observe(LoopStep Step) {
+  switch (Step) {
+    case LoopStep::Paint: Tell("paint"); break;
+    case LoopStep::Swap:
+      ++Frames;
+      Tell("swap");
+      break;
+    case LoopStep::Wait: Tell("wait"); break;
   }
-  bool SwapBuffers(DeviceContextHandle DC) override {
-    const bool Swapped = GLBinding::SwapBuffers(DC);
-    ++Frames;
-    Tell("swap");
-    return Swapped;
-  }
+}
 
- private:
-  bool Wrapped = false;
-};
-
-// Made as the real binding is: the out-of-memory case fails the heap
-// from the process's start.
-Lasting<ProbeBinding> Made;
-ProbeBinding& Probe = Made.Object;
-const bool Installed = (InstallGLBinding(&Probe), true);
+const bool Installed = (ObserveLoop(&Observe), true);
 
 }  // namespace
