@@ -8,6 +8,19 @@
 # (bench/run.sh sets them).
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 
+# CPU time of a process so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# CPU ticks the viewer uses over $1 seconds.
+cpu_over() {
+  local before after
+  before=$(cpu_ticks "$VIEWER_PID")
+  # The span of time is what is measured: nothing is waited for.
+  sleep "$1"
+  after=$(cpu_ticks "$VIEWER_PID")
+  echo $((after - before))
+}
+
 RUNS=9
 SWAPS=300
 INACTIVE_SECONDS=5

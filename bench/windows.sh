@@ -13,8 +13,7 @@
 # Usage: bench/windows.sh [--smoke]; GLSHAPES, BARE, PROBE and ASSETS as
 # for bench/startup.sh.
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-source "$(dirname "$0")/../tests/e2e/wayland_lib.sh"
-source "$(dirname "$0")/../tests/e2e/sway_lib.sh"
+source "$(dirname "$0")/compositors.sh"
 
 RUNS=9 FROM=200 SWAPS=2200 PACED_RUNS=3 PACED_FROM=30 PACED_SWAPS=330
 [[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30 PACED_RUNS=1 PACED_FROM=5 PACED_SWAPS=30
@@ -97,7 +96,6 @@ for SCALE in 1 2; do
 done
 for SCALE in 1 2; do
   start_sway $SCALE
-  add_keyboard
   ENV_CMD=(env -u DISPLAY WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME")
   paced_turns "Wayland (sway, scale $SCALE), $((1024 / SCALE))x$((768 / SCALE)) points, 1024x768 pixels"
   stop_process "$SWAY_PID" sway

@@ -4,8 +4,9 @@
 # WGL program drawing the same textured cube with the same GL commands in
 # a window of the same client size (640 x 480), turns alternating in one
 # run. Both stand still, as the viewer's first picture does, and both
-# count their own swaps. Medians of RUNS turns each of the frames per
-# second between swap FROM and swap SWAPS, and their ratio.
+# count their own swaps. RUNS pairs of turns, each of the frames per
+# second between swap FROM and swap SWAPS: the median of each program's,
+# and the median and spread of the ratio within each pair.
 # Usage: bench/wine.sh [--smoke]; VIEWER and BARE are the two programs
 # (bench_viewer_wgl.exe, bench_bare_wgl.exe of the Windows build), ASSETS
 # the folder with texture4.bmp, WINE_PREFIX the prefix to run in.
@@ -48,14 +49,21 @@ fps() {
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 spread() { sort -n | sed -n '1p;$p' | paste -sd-; }
 
-VIEWER_FPS=() BARE_FPS=()
+# Pairs of turns, the order alternating within each (viewer first in
+# even pairs, the bare program first in odd ones): single programs spread
+# by some 15 % between turns here, and the ratio within a pair is what
+# holds. The median and the spread of the ratios per pair are the result.
+VIEWER_FPS=() BARE_FPS=() RATIOS=()
 for ((i = 0; i < RUNS; i++)); do
-  VIEWER_FPS+=("$(fps "$VIEWER")")
-  BARE_FPS+=("$(fps "$BARE")")
+  if ((i % 2 == 0)); then
+    v=$(fps "$VIEWER") b=$(fps "$BARE")
+  else
+    b=$(fps "$BARE") v=$(fps "$VIEWER")
+  fi
+  VIEWER_FPS+=("$v") BARE_FPS+=("$b")
+  RATIOS+=("$(awk -v v="$v" -v b="$b" 'BEGIN { printf "%.3f", v / b }')")
 done
-V=$(printf '%s\n' "${VIEWER_FPS[@]}" | median)
-B=$(printf '%s\n' "${BARE_FPS[@]}" | median)
-echo "under wine (Xvfb, openbox), 640x480, $RUNS turns each of swaps $FROM to $SWAPS:"
-echo "  viewer: median $V frames/s ($(printf '%s\n' "${VIEWER_FPS[@]}" | spread))"
-echo "  bare WGL: median $B frames/s ($(printf '%s\n' "${BARE_FPS[@]}" | spread))"
-awk -v v="$V" -v b="$B" 'BEGIN { printf "  viewer / bare: %.3f\n", v / b }'
+echo "under wine (Xvfb, openbox), 640x480, $RUNS pairs of turns, order alternating, swaps $FROM to $SWAPS:"
+echo "  viewer: median $(printf '%s\n' "${VIEWER_FPS[@]}" | median) frames/s ($(printf '%s\n' "${VIEWER_FPS[@]}" | spread))"
+echo "  bare WGL: median $(printf '%s\n' "${BARE_FPS[@]}" | median) frames/s ($(printf '%s\n' "${BARE_FPS[@]}" | spread))"
+echo "  viewer / bare, per pair: median $(printf '%s\n' "${RATIOS[@]}" | median) ($(printf '%s\n' "${RATIOS[@]}" | spread)): ${RATIOS[*]}"

@@ -447,6 +447,17 @@ class XServer:
                 xtest.fake_input(self.conn, X.KeyRelease, self.keycode(m))
         self.conn.sync()
 
+    # -- the pointer
+
+    def pointer_to(self, x, y):
+        """The pointer to (x, y) of the screen."""
+        xtest.fake_input(self.conn, X.MotionNotify, x=x, y=y)
+        self.conn.sync()
+
+    def button(self, number, down):
+        xtest.fake_input(self.conn, X.ButtonPress if down else X.ButtonRelease, number)
+        self.conn.sync()
+
     # -- pictures
 
     def shot(self, window):

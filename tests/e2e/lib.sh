@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Shared ground of the end-to-end tests written in shell (Wayland, the
-# Windows packages, the Debian package's, the benchmarks): a private Xvfb
-# with openbox, the viewer started in a folder, and small probes of what a
-# user sees. The X11 groups have a harness of their own (harness.py).
+# Shared ground of the scripts written in shell (the command line, the
+# Windows packages, the Debian package's, the benchmarks and the scripts
+# that take pictures): a private Xvfb with openbox, the viewer started in a
+# folder, and small probes of what a user sees. The X11 and Wayland tests
+# have a harness of their own (harness.py, compositor.py).
 # Sourced by each test script; GLSHAPES is the viewer's path, and
 # GLSHAPES_WRAPPER, when set, a command the viewer is run under (the
 # sanitizer pass sets it).
@@ -156,12 +157,6 @@ start_wm() {
   rm -f "$pipe"
 }
 
-# Whether the Unix socket $1 takes connections: a compositor's socket is
-# there from its bind(), and connecting before its listen() is refused.
-accepts_connections() {
-  /usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$1" 2>/dev/null
-}
-
 # Waits up to $1 seconds for a visible window that xdotool's search options
 # after it match; echoes the first one's id. Polled rather than --sync, and
 # the first line taken without closing the pipe on xdotool: a search that
@@ -184,30 +179,17 @@ find_window() {
 
 # Starts the viewer in folder $1 without waiting for its window; sets
 # VIEWER_PID. Further arguments go to env (VAR=VALUE, -u VAR) for the viewer.
-# Where the tests have the viewer with its probe (GLSHAPES_PROBE), that is
-# what runs, and its lines go to probe.log: a line of the scene's state
-# after every swap, paint and wait (tests/probe/probe.cpp).
 # The files are emptied first, here: the background shell would empty them
 # only once it runs, and until then they would hold the last viewer's words.
 launch_viewer() {
   : >"$E2E_TMP/viewer.out"
   : >"$E2E_TMP/viewer.err"
-  : >"$E2E_TMP/probe.log"
   # SIGINT as a terminal leaves it, not ignored as bash leaves it for a
   # command it runs in the background (the viewer keeps an ignored SIGINT
   # ignored, as nohup's user expects).
-  (cd "$1" && exec env --default-signal=INT "${@:2}" ${GLSHAPES_PROBE:+GLSHAPES_PROBE_FD=9} ${GLSHAPES_WRAPPER:-} "${GLSHAPES_PROBE:-$GLSHAPES}") \
-    9>>"$E2E_TMP/probe.log" >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
+  (cd "$1" && exec env --default-signal=INT "${@:2}" ${GLSHAPES_WRAPPER:-} "$GLSHAPES") \
+    >>"$E2E_TMP/viewer.out" 2>>"$E2E_TMP/viewer.err" &
   VIEWER_PID=$!
-}
-
-# The frames the viewer with its probe has swapped so far.
-frames_swapped() { grep -c '^swap ' "$E2E_TMP/probe.log" || true; }
-
-# The client size "WxH" of each line of the probe, in order, with the
-# line's event first: "paint 640x480", "swap 640x480".
-drawn_sizes() {
-  awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^client=/) print $1, substr($i, 8) }' "$E2E_TMP/probe.log"
 }
 
 # Starts the viewer in folder $1 and waits for its window; sets VIEWER_PID, WID.
@@ -248,83 +230,6 @@ wait_viewer_exit() {
   VIEWER_PID=""
 }
 
-# Waits up to 10 s for the viewer to end after what it lost ($2, for the
-# message) went at time $1 (an EPOCHREALTIME); sets EXIT_MS, the time it
-# took, and VIEWER_STATUS.
-wait_viewer_end_since() {
-  wait_child_within 10 "$VIEWER_PID" || fail "$CASE: the viewer did not end within 10 s of losing its $2"
-  EXIT_MS=$(awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-  VIEWER_STATUS=$CHILD_STATUS
-  VIEWER_PID=""
-}
-
-# CPU time of a process so far, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# CPU ticks the viewer uses over $1 seconds.
-cpu_over() {
-  local before after
-  before=$(cpu_ticks "$VIEWER_PID")
-  # The span of time is what is measured: nothing is waited for.
-  sleep "$1"
-  after=$(cpu_ticks "$VIEWER_PID")
-  echo $((after - before))
-}
-
-# Waits up to 20 s for the viewer to draw $1 more frames, counted by its
-# probe, or, without one, to use $1 ticks of CPU: it is drawing. Echoes
-# the frames or ticks per second it took them at.
-wait_busy() {
-  local want=$1 began=$EPOCHREALTIME counted
-  if [[ -n ${GLSHAPES_PROBE:-} ]]; then
-    read_swaps 20 "$want" || return 1
-    counted=$SWAPS
-  else
-    local start now until=$((SECONDS + 20))
-    start=$(cpu_ticks "$VIEWER_PID")
-    while now=$(cpu_ticks "$VIEWER_PID") && ((now - start < want)); do
-      ((SECONDS < until)) || return 1
-      # The kernel sends nobody an event as a process's CPU time grows, so
-      # /proc is read again after 50 ms:
-      sleep 0.05  # only time will do, CPU time grows without an event
-    done
-    counted=$((now - start))
-  fi
-  awk -v t="$counted" -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", t / (b - a) }'
-}
-
-# Reads the probe's lines as it writes them (tail follows the file and
-# wakes as it grows), for up to $1 seconds or until $2 swaps; sets SWAPS
-# to the swaps read: true once they are $2. They are counted from the
-# line tail's -n ${3:-0} starts at: the next one, or +1 for the first.
-read_swaps() {
-  local until=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000)) left line lines reader
-  SWAPS=0
-  exec {lines}< <(exec tail -n "${3:-0}" -f "$E2E_TMP/probe.log")
-  reader=$!
-  while ((SWAPS < $2)); do
-    left=$((until - ${EPOCHREALTIME//[!0-9]/}))
-    ((left > 0)) || break
-    read -r -t "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))" -u "$lines" line || break
-    if [[ $line == "swap "* ]]; then SWAPS=$((SWAPS + 1)); fi
-  done
-  kill "$reader" 2>/dev/null || true
-  exec {lines}<&-
-  ((SWAPS >= $2))
-}
-
-# Waits up to 20 s for the viewer to go quiet, then echoes the ticks it
-# uses over the next $1 seconds. Events it was still handling (the focus
-# change, a frame in flight on a loaded machine) are given time to end; a
-# viewer that keeps drawing never goes quiet and gives a large figure.
-quiet_ticks() {
-  local until=$((SECONDS + 20))
-  while (($(cpu_over 0.3) > 0)); do
-    ((SECONDS < until)) || break
-  done
-  cpu_over "$1"
-}
-
 focused_window() { xdotool getwindowfocus 2>/dev/null; }
 
 # Client-area geometry of window $1: "X Y W H" in screen coordinates.
@@ -342,21 +247,11 @@ shoot() { import -window "$1" "$2"; }
 # Bounding box "W H X Y" of what is not black in image $1.
 content_box() { convert "$1" -fuzz 6% -trim -format '%w %h %X %Y' info: | sed 's/+//g'; }
 
-# Share of pixels in image $1 that are pure white, in percent.
-white_percent() { convert "$1" -fuzz 8% -fill black +opaque white -fill white -opaque white -colorspace Gray -format '%[fx:int(mean*100)]' info:; }
-
 # Number of distinct colours in image $1.
 colour_count() { convert "$1" -format '%k' info:; }
 
 # Crop "W H X Y" of image $1 into file $2.
 crop() { convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$2"; }
-
-# Number of pixels that differ between images $1 and $2 (compare writes a
-# large count as 3.1e+06; it is given whole), or compare's complaint.
-pixel_difference() {
-  { compare -metric AE "$1" "$2" null: 2>&1 || true; } |
-    awk '$1 ~ /^[0-9.]+(e[-+]?[0-9]+)?$/ {printf "%d\n", $1; next} {print}'
-}
 
 # Opens another window, a small xmessage, and sets OTHER to its id; it
 # takes the focus with `xdotool windowactivate --sync "$OTHER"`.

@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* A Wayland compositor that offers a seat with a keyboard and nothing
  * else: no xdg_wm_base shell, so no client can make a window on it. It
- * listens on SOCKET-NAME in XDG_RUNTIME_DIR until it is ended.
+ * listens on SOCKET-NAME in XDG_RUNTIME_DIR until it is ended, and says
+ * "ready" on standard output once it does.
  * Usage: wayland_seat_only SOCKET-NAME */
 #include <stdio.h>
 #include <wayland-server-core.h>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     perror(argv[1]);
     return 1;
   }
+  if (puts("ready") == EOF || fflush(stdout) == EOF) return 1;
   wl_display_run(display);
   return 0;
 }

@@ -19,22 +19,14 @@ if [[ ${WITH_X:-} != 1 || -n ${DISPLAY:-} ]]; then
   wine "$@" || status=$?
   exit $status
 fi
-for ((try = 0; try < 30; try++)); do
-  number=$((100 + RANDOM % 800))
-  [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
-  XVFB=$!
-  for ((wait = 0; wait < 200; wait++)); do
-    xset -display ":$number" q >/dev/null 2>&1 && break
-    kill -0 "$XVFB" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$XVFB" 2>/dev/null && xset -display ":$number" q >/dev/null 2>&1; then
-    export DISPLAY=":$number"
-    break
-  fi
-  XVFB=""
-done
+# The server takes a free display itself and writes its number into a pipe
+# (-displayfd), once it takes connections.
+pipe=$(mktemp -u)
+mkfifo "$pipe"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$pipe" 2>/dev/null &
+XVFB=$!
+read -r -t 20 number <"$pipe" && export DISPLAY=":$number"
+rm -f "$pipe"
 [[ -n ${DISPLAY:-} ]] || { echo "wine.sh: no X server would start" >&2; exit 1; }
 status=0
 wine "$@" || status=$?
