@@ -105,14 +105,21 @@ def test_sigterm_with_the_compositor_stopped_is_a_close(session, kind):
     compositor, viewer = start(session, kind, "drawing")
     compositor.process.send_signal(signal.SIGSTOP)
     session.at_exit.insert(0, lambda: compositor.process.send_signal(signal.SIGCONT))
-    session.wait(lambda: asleep(viewer.pid), "the viewer did not block", interval=0.01)
-    ticks, frames = cpu_ticks(viewer.pid), viewer.frames()
-    try:
-        # Nothing tells of a process that stays blocked: half a second of it.
-        session.wait(lambda: viewer.frames() > frames, "", 0.5)
-    except WaitTimeout:
-        pass
-    assert (cpu_ticks(viewer.pid) - ticks, viewer.frames() - frames) <= (1, 0), "the viewer did not block"
+    # A frame the compositor let through before it stopped is drawn still;
+    # the count starts again after it, until DEADLINE.
+    deadline = time.monotonic() + DEADLINE
+    while True:
+        session.wait(lambda: asleep(viewer.pid), "the viewer did not block", interval=0.01)
+        ticks, frames = cpu_ticks(viewer.pid), viewer.frames()
+        try:
+            # Nothing tells of a process that stays blocked: half a second of it.
+            session.wait(lambda: viewer.frames() > frames, "", 0.5)
+        except WaitTimeout:
+            pass
+        drawn = viewer.frames() - frames
+        if not drawn or time.monotonic() > deadline:
+            break
+    assert (cpu_ticks(viewer.pid) - ticks, drawn) <= (1, 0), "the viewer did not block"
     began = time.monotonic()
     viewer.signal(signal.SIGTERM)
     ms = exit_ms(viewer, began)
