@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The compositors of the window benchmark, sourced after tests/e2e/lib.sh:
+# The compositors of the window benchmark, sourced after tests/e2e/lib.sh and
+# scripts/desktop.sh:
 # weston on its X11 back end in a private Xvfb, and sway headless with a
 # virtual keyboard on its seat, each on a socket of its own. Each sets
 # WAYLAND_SOCKET_NAME, and exports what a client needs to reach it.

@@ -7,6 +7,7 @@
 # the viewer, the bare program, the swap probe and the assets folder
 # (bench/run.sh sets them).
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../scripts/desktop.sh"
 
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -13,6 +13,7 @@
 # Usage: bench/windows.sh [--smoke]; GLSHAPES, BARE, PROBE and ASSETS as
 # for bench/startup.sh.
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../scripts/desktop.sh"
 source "$(dirname "$0")/compositors.sh"
 
 RUNS=9 FROM=200 SWAPS=2200 PACED_RUNS=3 PACED_FROM=30 PACED_SWAPS=330

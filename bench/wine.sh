@@ -11,6 +11,7 @@
 # (bench_viewer_wgl.exe, bench_bare_wgl.exe of the Windows build), ASSETS
 # the folder with texture4.bmp, WINE_PREFIX the prefix to run in.
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/../scripts/desktop.sh"
 source "$(dirname "$0")/../tests/e2e/wine_lib.sh"
 
 RUNS=9 FROM=200 SWAPS=2200

@@ -23,7 +23,7 @@ from pathlib import Path
 
 from PIL import Image, ImageChops
 from Xlib import X, XK, display, error
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 from Xlib.protocol import event as xevent
 
 DEADLINE = 20.0  # seconds any one wait may take, unless told otherwise
@@ -249,6 +249,11 @@ class XServer:
                 # New top-level windows tell their own changes too: a
                 # notice's title, a client's properties.
                 ev.window.change_attributes(event_mask=X.PropertyChangeMask | X.StructureNotifyMask)
+            elif isinstance(ev, damage.DamageNotify):
+                # Told once until the damage is taken away: then once more
+                # at the next change.
+                self.conn.damage_subtract(ev.damage)
+                self.conn.flush()
 
     def pending(self):
         return self.connected and self.conn.pending_events() > 0
@@ -396,6 +401,14 @@ class XServer:
     def close_box(self, window):
         """The close box: the window manager is asked to close the window."""
         self._client_message(window, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2])
+
+    def track_damage(self, window):
+        """Each change to what the window shows comes as an event, which
+        wakes a wait: a picture of a program without a probe is looked at
+        again as it changes."""
+        self.conn.damage_query_version()
+        window.damage_create(damage.DamageReportNonEmpty)
+        self.conn.sync()
 
     def resize(self, window, width, height):
         window.configure(width=width, height=height)

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Wine for the tests of the Windows program: a prefix of the build folder's
 # own, made once by whichever test needs it first, quiet, asking for neither
-# Mono nor Gecko. Sourced after lib.sh by the e2e tests, and by
-# tests/windows/wine.sh.
+# Mono nor Gecko. Sourced after lib.sh by the benchmark under wine, and by
+# tests/windows/wine.sh; test_windows.py takes its environment.
 
 # Readies prefix $1 and exports what wine needs to use it.
 # Wine 10 wants a runtime folder of the user's own, and wine maps names
@@ -35,18 +35,3 @@ start_wine() {
   E2E_AT_EXIT+=(end_wine_session)
 }
 end_wine_session() { "$WINESERVER" -k 2>/dev/null || true; }
-
-# Runs the Windows program GLSHAPES in folder $1 and waits for the textured
-# cube, with nothing said on standard error; then Escape, status 0. Failures
-# name $2, or the program.
-runs_textured() {
-  local what=${2:-$GLSHAPES}
-  launch_viewer "$1"
-  WID=$(find_window 60 --pid "$VIEWER_PID") || fail "$what: no window (windows: $(wmctrl -l))"
-  timeout 20 xdotool windowactivate --sync "$WID"
-  wait_for 20 textured_face || fail "$what, started in $1: the cube is not textured"
-  [[ ! -s $E2E_TMP/viewer.err ]] || fail "$what: standard error: $(cat "$E2E_TMP/viewer.err")"
-  keys Escape
-  wait_viewer_exit 20
-  [[ $VIEWER_STATUS == 0 ]] || fail "$what: exit status $VIEWER_STATUS"
-}
