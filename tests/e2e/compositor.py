@@ -25,7 +25,6 @@ import io
 import json
 import os
 import select
-import shutil
 import socket
 import struct
 import subprocess
@@ -197,6 +196,13 @@ class Weston(Compositor):
         return self.x.shot(self.window)
 
 
+def said(viewer):
+    """The viewer's standard error, less Mesa's own warnings: on a machine
+    without a GPU, newer Mesa tells of each driver it tried before the
+    software one as EGL starts."""
+    return [line for line in viewer.err().splitlines() if not line.startswith("MESA")]
+
+
 def black_client_area(image, width, height):
     """The box (x, y, width, height) of the viewer's client area on a
     picture of the output, or None where there is none of that size. The
@@ -269,7 +275,7 @@ class Sway(Compositor):
         # The pipe is its descriptor 3: a shell's redirection takes none
         # above 9, and nobody may not open root's pipe by its /proc name.
         config.write_text(f"output HEADLESS-1 resolution 1024x768 scale {scale}\nxwayland disable\n"
-                          "default_border none\nexec echo ready >&3\n")
+                          "default_border none\nexec echo ready >&3\nbindsym F24 nop keyboard\n")
         if owner is not None:
             os.chown(config, owner, owner)
         environment = {k: v for k, v in os.environ.items()
@@ -296,7 +302,7 @@ class Sway(Compositor):
         self.events = []
         self._events = self._connect()
         self._buffer = b""
-        reply = self._request(self._events, 2, json.dumps(["window", "input", "workspace"]))
+        reply = self._request(self._events, 2, json.dumps(["window", "input", "workspace", "binding"]))
         assert reply.get("success"), f"sway refused the subscription: {reply}"
         self._events.setblocking(False)
         session.sources.append(self)
@@ -411,11 +417,14 @@ class Sway(Compositor):
         seat's keyboard is the one that last typed, and a wtype that ends
         takes its keyboard with it: the seat would then be left with no
         keyboard that has a keymap, and a viewer started then is refused.
-        Waited for by sway's word that its keymap is set."""
+        The new keyboard types F24, which sway's configuration binds to a
+        command that does nothing: sway's word that it ran the binding
+        says the keyboard is the seat's. (sway 1.10 tells no input event
+        as a virtual keyboard comes.)"""
         since = len(self.events)
-        self.session.spawn(["wtype", "-s", "100000000"], "wtype", env=self.env(), stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_event(lambda kind, body: kind == 0x15 and body.get("change") == "xkb_keymap",
+        self.session.spawn(["wtype", "-k", "F24", "-s", "100000000"], "wtype", env=self.env(),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_event(lambda kind, body: kind == 5 and body.get("binding", {}).get("command") == "nop keyboard",
                         "the virtual keyboard did not come onto sway's seat", since)
 
     def keys(self, *names):

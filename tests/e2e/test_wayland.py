@@ -9,13 +9,12 @@ fills the window, drawn at the output's pixels; keys go by what the layout
 types. Frames, sizes and focus come from the viewer's probe; pictures are
 of weston's output."""
 
-import subprocess
 
 import pytest
 from Xlib import XK, X, display
 from Xlib.ext import xtest
 
-from compositor import Weston, black_client_area, centred_cube, sharper_than_doubled
+from compositor import Weston, black_client_area, centred_cube, said, sharper_than_doubled
 from harness import SDL3, Viewer, content_box, crop, white_face, white_percent
 
 STEP = 0.1  # what Page Up and Page Down move the cube by
@@ -112,9 +111,9 @@ def test_without_a_texture_the_notice_then_a_white_cube(session, weston):
     viewer = start_viewer(session, weston, "without", texture=False)
     client_picture(viewer, weston, "without a texture the face is not white", white_face)
     # The reason first, then the notice (no dialog program here).
-    said = viewer.err().splitlines()
-    assert said[0].startswith("glshapes: cannot load the texture: ") and \
-        said[1:] == ["glshapes: GL initialization failed."], said
+    lines = said(viewer)
+    assert lines[0].startswith("glshapes: cannot load the texture: ") and \
+        lines[1:] == ["glshapes: GL initialization failed."], lines
     weston.keys("Escape")
     assert viewer.wait_exit() == 0
 

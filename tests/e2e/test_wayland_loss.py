@@ -20,18 +20,11 @@ import time
 
 import pytest
 
-from compositor import Sway, Weston
+from compositor import Sway, Weston, said
 from harness import DEADLINE, Viewer, WaitTimeout, asleep, cpu_ticks
 
 RUNS = int(os.environ.get("WAYLAND_LOSS_RUNS", "2"))
 COMPOSITORS = {"weston": Weston, "sway": Sway}
-
-
-def said(viewer):
-    """The viewer's standard error, less Mesa's own warnings: on a machine
-    without a GPU, newer Mesa tells of each driver it tried before the
-    software one as EGL starts."""
-    return [line for line in viewer.err().splitlines() if not line.startswith("MESA")]
 
 
 def start(session, kind, state):

@@ -58,10 +58,12 @@ def test_no_xdg_wm_base_shell(session):
 
 def test_a_keyboard_without_a_keymap(session):
     # A keyboard that comes and goes: the seat is left with the one that
-    # typed last, gone, and sway's word that it is gone is waited for.
+    # typed last, gone, and sway's word that it is gone is waited for. Its
+    # key is one sway binds to nothing: a bound key (F24, the harness's)
+    # does not make its keyboard the seat's on sway 1.10.
     sway = Sway(session)
     since = len(sway.events)
-    sway.keys("F24")
+    sway.keys("F23")
     sway.wait_event(lambda kind, body: kind == 0x15 and body.get("change") == "removed",
                     "the keyboard that typed did not leave sway's seat", since)
     refused(session, sway, "the seat's keyboard sends no keymap")
