@@ -30,6 +30,7 @@ import struct
 import subprocess
 import time
 
+import pytest
 from PIL import Image, ImageChops
 from Xlib import X
 
@@ -194,6 +195,33 @@ class Weston(Compositor):
     def shot(self):
         """weston's output, in its pixels."""
         return self.x.shot(self.window)
+
+
+STEP = 0.1  # what Page Up and Page Down move the cube by
+
+
+def keys_act(viewer, typed, page_down="Next", nearer=None):
+    """The keys, each counted in the probe's state, so that a key dropped
+    or doubled shows: five Page Up and five Page Down (page_down names
+    the key), F2, F1, back to the unlit cube, then Right starts a turn and
+    Left stops it. typed(*names) types keys and returns the state once
+    they are drawn; nearer(), where given, checks the picture after Page
+    Up, and the turn is checked once it has."""
+    start = viewer.settle()
+    assert typed(*["Prior"] * 5).depth == pytest.approx(start.depth + 5 * STEP, abs=1e-3)
+    if nearer:
+        nearer()
+    assert typed(*[page_down] * 5).depth == pytest.approx(start.depth, abs=1e-3)
+    assert typed("F2").shape == 1
+    assert typed("F2", "F2").shape == 3
+    assert typed("F1").light == 1
+    state = typed("F1", "F2", "F2", "F2")
+    assert (state.shape, state.light) == (0, 0)
+
+
+def turn_and_stop(typed):
+    assert typed("Right").spin == (0.0, 0.5)
+    assert typed("Left").spin == (0.0, 0.0)
 
 
 def said(viewer):

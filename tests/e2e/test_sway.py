@@ -15,10 +15,9 @@ import time
 
 import pytest
 
-from compositor import Sway, centred_cube, sharper_than_doubled
+from compositor import Sway, centred_cube, keys_act, sharper_than_doubled, turn_and_stop
 from harness import Viewer, env_path
 
-STEP = 0.1  # what Page Up and Page Down move the cube by
 WINDOW = 3  # sway's window event
 
 
@@ -30,7 +29,10 @@ def window_event(sway, viewer, change, what, since=0):
 def start_viewer(session, sway, **kwargs):
     viewer = Viewer(session, sway, session.folder(f"here-{len(session.viewers)}"), **kwargs)
     window_event(sway, viewer, "focus", "the viewer's window never had the focus")
-    viewer.wait_state(lambda s: s.event == "swap" and s.active, "the viewer did not draw with the focus", since=0)
+    # Settled: drawn active at the size sway tiles it to, the whole output
+    # (1024x768 pixels at either scale).
+    viewer.wait_state(lambda s: s.event == "swap" and s.active and s.client == (1024, 768),
+                      "the viewer did not draw with the focus at the output's size", since=0)
     return viewer
 
 
@@ -71,19 +73,10 @@ def test_the_window_fills_the_output_and_the_keys_act(session, sway):
     assert ("swap", (648, 507)) not in drawn and ("paint", (648, 507)) not in drawn, \
         "a picture of the outer size, 648x507, was drawn"
 
-    # The keys, typed by a virtual keyboard, each counted: a key dropped
-    # or doubled shows in the state.
-    start = viewer.settle()
-    assert typed(viewer, sway, *["Prior"] * 5).depth == pytest.approx(start.depth + 5 * STEP, abs=1e-3)
-    assert typed(viewer, sway, *["KP_Next"] * 5).depth == pytest.approx(start.depth, abs=1e-3)
-    assert typed(viewer, sway, "F2").shape == 1
-    assert typed(viewer, sway, "F2", "F2").shape == 3
-    assert typed(viewer, sway, "F1").light == 1
-    state = typed(viewer, sway, "F1", "F2", "F2", "F2")
-    assert (state.shape, state.light) == (0, 0)
+    # The keys, typed by a virtual keyboard; the keypad's Page Down too.
+    keys_act(viewer, lambda *names: typed(viewer, sway, *names), page_down="KP_Next")
     window_picture(sway, viewer, "the cube did not come back", centred_cube)
-    assert typed(viewer, sway, "Right").spin == (0.0, 0.5)
-    assert typed(viewer, sway, "Left").spin == (0.0, 0.0)
+    turn_and_stop(lambda *names: typed(viewer, sway, *names))
 
     # Paced by the output's refresh (60 Hz): not more frames a second than
     # that, however many it could draw. Counted over 120 frames.
@@ -103,11 +96,13 @@ def test_another_clients_focus_and_a_resize(session, sway):
     # processor time; each frame after the resizes has the new size. Focus
     # back: frames again, the cube centred in the half, then in the whole.
     viewer = start_viewer(session, sway)
-    since = len(sway.events)
+    since, lines = len(sway.events), viewer.sync_index()
     flower = sway.client(["weston-flower"], "weston-flower")
     sway.wait_event(lambda kind, body: kind == WINDOW and body.get("change") == "focus"
                     and body["container"].get("pid") == flower.pid, "weston-flower did not take the focus", since)
-    viewer.wait_state(lambda s: not s.active, "the viewer stayed active")
+    # The viewer's line may come before sway's event does: every line since
+    # the other client started counts.
+    viewer.wait_state(lambda s: not s.active, "the viewer stayed active", since=lines)
     ticks, frames = viewer.idle_ticks(1.0)
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while weston-flower had the focus"
     half = rect(sway.window_of(viewer.pid))

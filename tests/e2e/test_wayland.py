@@ -14,11 +14,8 @@ import pytest
 from Xlib import XK, X, display
 from Xlib.ext import xtest
 
-from compositor import Weston, black_client_area, centred_cube, said, sharper_than_doubled
+from compositor import Weston, black_client_area, centred_cube, keys_act, said, sharper_than_doubled, turn_and_stop
 from harness import SDL3, Viewer, content_box, crop, white_face, white_percent
-
-STEP = 0.1  # what Page Up and Page Down move the cube by
-
 
 def client_picture(viewer, weston, what, test=lambda image: True):
     """A picture of the viewer's client area on weston's output, of a frame
@@ -68,26 +65,19 @@ def test_the_window_the_cube_and_the_keys(session, weston):
     right = white_percent(crop(cube, bw // 2, bh, bx + bw // 2, by))
     assert top_left >= 1 and right == 0, f"white marks: top-left {top_left}%, right {right}%"
 
-    # The keys, each counted: a key dropped or doubled shows in the state.
-    start = viewer.settle()
-    assert typed(viewer, weston, *["Prior"] * 5).depth == pytest.approx(start.depth + 5 * STEP, abs=1e-3)
-    client_picture(viewer, weston, "five Page Up did not bring the cube nearer",
-                   lambda image: content_box(image)[0] > bw + 20)
-    assert typed(viewer, weston, *["Next"] * 5).depth == pytest.approx(start.depth, abs=1e-3)
-    assert typed(viewer, weston, "F2").shape == 1
-    assert typed(viewer, weston, "F2", "F2").shape == 3
-    assert typed(viewer, weston, "F1").light == 1
-    state = typed(viewer, weston, "F1", "F2", "F2", "F2")
-    assert (state.shape, state.light) == (0, 0)
+    # The keys, typed by XTest into weston's window.
+    keys_act(viewer, lambda *names: typed(viewer, weston, *names),
+             nearer=lambda: client_picture(viewer, weston, "five Page Up did not bring the cube nearer",
+                                           lambda image: content_box(image)[0] > bw + 20))
     client_picture(viewer, weston, "the cube did not come back", centred_cube)
-    assert typed(viewer, weston, "Right").spin == (0.0, 0.5)
-    assert typed(viewer, weston, "Left").spin == (0.0, 0.0)
+    turn_and_stop(lambda *names: typed(viewer, weston, *names))
 
     # Another client takes the focus: no frames, no processor time. A click
     # on the viewer gives it back.
     box = client_picture(viewer, weston, "the client area").box
+    lines = viewer.sync_index()
     weston.client(["weston-flower"], "weston-flower")
-    viewer.wait_state(lambda s: not s.active, "weston-flower did not take the focus")
+    viewer.wait_state(lambda s: not s.active, "weston-flower did not take the focus", since=lines)
     ticks, frames = viewer.idle_ticks(1.0)
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while weston-flower had the focus"
     weston.click(box[0] + box[2] // 2, box[1] + box[3] // 2)

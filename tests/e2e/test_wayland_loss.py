@@ -36,11 +36,12 @@ def start(session, kind, state):
     viewer.wait_state(lambda s: s.event == "swap" and s.active, "the viewer did not draw with the focus", since=0)
     viewer.drawing(5)
     if state == "inactive":
+        lines = viewer.sync_index()
         if kind == "weston":
             compositor.client(["weston-flower"], "weston-flower")
         else:
             compositor.command("workspace 2")  # an empty one: the viewer's is hidden
-        viewer.wait_state(lambda s: not s.active, "the viewer kept the focus")
+        viewer.wait_state(lambda s: not s.active, "the viewer kept the focus", since=lines)
         ticks, frames = viewer.idle_ticks(0.5)
         assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 0.5 s without the focus"
     return compositor, viewer
