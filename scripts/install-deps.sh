@@ -19,14 +19,14 @@ RUN=(
 )
 # GoogleTest; an X server, a window manager and the tools that drive and
 # look at the real viewer; two Wayland compositors, and for sway the tools
-# that type into it, look at it and read its answers; clang for the fuzzer;
+# that type into it and look at it; clang for the fuzzer;
 # Debian's packaging tools and checkers; the cross compiler, wine and nsis
 # that build, run and package the Windows build.
 TEST=(
   libgtest-dev libgmock-dev
-  xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils x11-xkb-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   python3 python3-pytest python3-xlib python3-pil
-  weston sway wtype grim jq
+  weston sway wtype grim
   clang libclang-rt-dev
   git desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip
