@@ -666,6 +666,8 @@ class Viewer:
         deadline = time.monotonic() + DEADLINE
         while True:
             self.waiting()
+            # No event tells that a process's threads have all gone to sleep:
+            # /proc is read again every 10 ms.
             self.session.wait(lambda: asleep(self.pid), "the viewer's threads never all slept", interval=0.01)
             lines, frames, ticks = self.sync_index(), self.frames(), cpu_ticks(self.pid)
             try:

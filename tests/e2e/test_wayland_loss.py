@@ -103,6 +103,7 @@ def test_sigterm_with_the_compositor_stopped_is_a_close(session, kind):
     # the count starts again after it, until DEADLINE.
     deadline = time.monotonic() + DEADLINE
     while True:
+        # No event tells that a process has blocked: /proc every 10 ms.
         session.wait(lambda: asleep(viewer.pid), "the viewer did not block", interval=0.01)
         ticks, frames = cpu_ticks(viewer.pid), viewer.frames()
         try:
