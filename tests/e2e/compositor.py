@@ -34,7 +34,7 @@ import pytest
 from PIL import Image, ImageChops
 from Xlib import X
 
-from harness import DEADLINE, XServer, colour_count, content_box, env_path, stop_process
+from harness import DEADLINE, STEP, XServer, colour_count, content_box, crop, env_path, stop_process
 
 NOBODY = 65534
 
@@ -52,7 +52,6 @@ class Compositor:
     """What weston and sway share: the process, its socket and its end."""
 
     name = "compositor"
-    process = None
 
     def env(self):
         """The environment of a client of this compositor, without X."""
@@ -61,10 +60,6 @@ class Compositor:
         environment.pop("WAYLAND_SOCKET", None)
         environment.update(WAYLAND_DISPLAY=self.display, XDG_RUNTIME_DIR=str(self.runtime))
         return environment
-
-    @property
-    def pid(self):
-        return self.process.pid
 
     def stop(self):
         """Ends the compositor, and what the test started for it."""
@@ -83,12 +78,11 @@ class Weston(Compositor):
 
     name = "weston"
 
-    def __init__(self, session, scale=1, backend="x11", shell=None, xkb_options=None):
+    def __init__(self, session, scale=1, backend="x11", xkb_options=None):
         self.session = session
-        number = len(session.servers) + len(getattr(session, "compositors", []))
+        number = len(session.processes)
         self.runtime = _runtime_folder(session, f"weston-{number}")
         self.display = f"wayland-glshapes-{number}"
-        self.scale = scale
         self.x = None
         environment = dict(os.environ, XDG_RUNTIME_DIR=str(self.runtime))
         environment.pop("WAYLAND_DISPLAY", None)
@@ -116,8 +110,6 @@ class Weston(Compositor):
                 f"--socket={self.display}", "--width=1024", "--height=768", "--modules=systemd-notify.so"]
         if scale != 1:
             args.append(f"--scale={scale}")
-        if shell:
-            args.append(f"--shell={shell}")
         self.log_path = session.tmp / f"weston-{number}.log"
         self.process = session.spawn(args, "weston", env=environment, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"))
@@ -196,32 +188,40 @@ class Weston(Compositor):
         """weston's output, in its pixels."""
         return self.x.shot(self.window)
 
+    def picture_of(self, viewer):
+        """The viewer's client area on weston's output, of the size its
+        probe told last; its box on the output is its attribute box. None
+        while the output shows no such area."""
+        image = self.shot()
+        box = black_client_area(image, *viewer.latest.client)
+        if box is None:
+            return None
+        area = crop(image, box[2], box[3], box[0], box[1])
+        area.box = box
+        return area
 
-STEP = 0.1  # what Page Up and Page Down move the cube by
 
-
-def keys_act(viewer, typed, page_down="Next", nearer=None):
+def keys_act(viewer, page_down="Next", nearer=None):
     """The keys, each counted in the probe's state, so that a key dropped
     or doubled shows: five Page Up and five Page Down (page_down names
-    the key), F2, F1, back to the unlit cube, then Right starts a turn and
-    Left stops it. typed(*names) types keys and returns the state once
-    they are drawn; nearer(), where given, checks the picture after Page
-    Up, and the turn is checked once it has."""
+    the key), F2, F1, and back to the unlit cube. nearer(), where given,
+    checks the picture after Page Up."""
     start = viewer.settle()
-    assert typed(*["Prior"] * 5).depth == pytest.approx(start.depth + 5 * STEP, abs=1e-3)
+    assert viewer.keys(*["Prior"] * 5).depth == pytest.approx(start.depth + 5 * STEP, abs=1e-3)
     if nearer:
         nearer()
-    assert typed(*[page_down] * 5).depth == pytest.approx(start.depth, abs=1e-3)
-    assert typed("F2").shape == 1
-    assert typed("F2", "F2").shape == 3
-    assert typed("F1").light == 1
-    state = typed("F1", "F2", "F2", "F2")
+    assert viewer.keys(*[page_down] * 5).depth == pytest.approx(start.depth, abs=1e-3)
+    assert viewer.keys("F2").shape == 1
+    assert viewer.keys("F2", "F2").shape == 3
+    assert viewer.keys("F1").light == 1
+    state = viewer.keys("F1", "F2", "F2", "F2")
     assert (state.shape, state.light) == (0, 0)
 
 
-def turn_and_stop(typed):
-    assert typed("Right").spin == (0.0, 0.5)
-    assert typed("Left").spin == (0.0, 0.0)
+def turn_and_stop(viewer):
+    """Right starts a turn, Left stops it."""
+    assert viewer.keys("Right").spin == (0.0, 0.5)
+    assert viewer.keys("Left").spin == (0.0, 0.0)
 
 
 def said(viewer):
@@ -289,7 +289,7 @@ class Sway(Compositor):
 
     name = "sway"
 
-    def __init__(self, session, scale=1, keyboard=True):
+    def __init__(self, session, scale=1):
         self.session = session
         self.scale = scale
         owner = NOBODY if os.getuid() == 0 else None
@@ -335,8 +335,7 @@ class Sway(Compositor):
         self._events.setblocking(False)
         session.sources.append(self)
         session.at_exit.append(self._close)
-        if keyboard:
-            self.add_keyboard()
+        self.add_keyboard()
 
     def log(self):
         return self.log_path.read_text(errors="replace")
@@ -472,9 +471,9 @@ class Sway(Compositor):
         assert done.returncode == 0, f"grim: {done.stderr.decode(errors='replace')}"
         return Image.open(io.BytesIO(done.stdout)).convert("RGB")
 
-    def window_picture(self, pid):
-        """The window's area of a picture of the output, or None."""
-        node = self.window_of(pid)
+    def picture_of(self, viewer):
+        """The viewer's window on a picture of the output, or None."""
+        node = self.window_of(viewer.pid)
         if node is None:
             return None
         r = node["rect"]

@@ -4,6 +4,7 @@ process it started, and on failure reports what the user saw."""
 
 import os
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -11,7 +12,9 @@ import pytest
 
 sys.path.insert(0, str(Path(__file__).parent))
 
-from harness import Session, XServer  # noqa: E402
+from harness import Session, XServer, end_wine_session, env_path  # noqa: E402
+
+HERE = Path(__file__).parent
 
 
 # Programs the tests are given, by the variable that names each.
@@ -79,3 +82,27 @@ def session(request):
 def x(session):
     """A private X server with openbox."""
     return XServer(session)
+
+
+@pytest.fixture(scope="module")
+def wine_env():
+    prefix = env_path("WINE_PREFIX")
+    # What ready_wine_prefix exports, for every wine the tests start.
+    done = subprocess.run(["bash", "-c", 'source "$1/lib.sh"; source "$1/wine_lib.sh"; ready_wine_prefix "$2"; env -0',
+                           "_", str(HERE), prefix], check=True, capture_output=True)
+    exported = dict(item.split("=", 1) for item in done.stdout.decode().split("\0") if "=" in item)
+    saved = dict(os.environ)
+    os.environ.update({name: exported[name] for name in
+                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR", "WINESERVER")})
+    yield
+    os.environ.clear()
+    os.environ.update(saved)
+
+
+@pytest.fixture
+def wx(session, wine_env):
+    """An X server with openbox, and wine's session ended with the test:
+    wine's desktop stays on the display its first program started on."""
+    server = XServer(session)
+    session.at_exit.append(lambda: end_wine_session(os.environ["WINEPREFIX"]))
+    return server

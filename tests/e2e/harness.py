@@ -27,6 +27,7 @@ from Xlib.ext import damage, xtest
 from Xlib.protocol import event as xevent
 
 DEADLINE = 20.0  # seconds any one wait may take, unless told otherwise
+STEP = 0.1  # what Page Up and Page Down move the cube by
 # The viewer's backend: SDL 3's where the build found SDL 3, else SDL 2's.
 SDL3 = os.environ.get("GLSHAPES_BACKEND") == "sdl3"
 
@@ -460,6 +461,14 @@ class XServer:
                 xtest.fake_input(self.conn, X.KeyRelease, self.keycode(m))
         self.conn.sync()
 
+    def tap(self, *codes):
+        """Presses and releases each key by its code, in turn: a key's
+        place, whatever the layout makes it type."""
+        for code in codes:
+            xtest.fake_input(self.conn, X.KeyPress, code)
+            xtest.fake_input(self.conn, X.KeyRelease, code)
+        self.conn.sync()
+
     # -- the pointer
 
     def pointer_to(self, x, y):
@@ -478,6 +487,9 @@ class XServer:
         g = window.get_geometry()
         reply = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (g.width, g.height), reply.data, "raw", "BGRX")
+
+    def picture_of(self, viewer):
+        return self.shot(viewer.window)
 
     def screen_shot(self):
         return self.shot(self.root)
@@ -726,9 +738,10 @@ class Viewer:
 
     def keys(self, *names, settle=True):
         """Keys typed into the viewer's window, which is given the focus
-        first; returns once they have been handled and drawn, unless told
-        not to wait (for a key that ends the viewer)."""
-        if self.server.focused() != self.window:
+        first where the test found it on X; returns once they have been
+        handled and drawn, unless told not to wait (for a key that ends the
+        viewer). On a compositor they go where its focus is."""
+        if self.window is not None and self.server.focused() != self.window:
             self.activate()
         self.server.keys(*names)
         if settle:
@@ -736,7 +749,9 @@ class Viewer:
         return None
 
     def shot(self):
-        return self.server.shot(self.window)
+        """What the viewer's window shows, as its server or compositor
+        sees it; None while it cannot be told apart."""
+        return self.server.picture_of(self)
 
     def picture(self, what, test=None):
         """A picture of a frame drawn after the call; with test, waits over
@@ -744,7 +759,7 @@ class Viewer:
         def taken():
             self.settle(what)
             image = self.shot()
-            return image if test is None or test(image) else None
+            return image if image is not None and (test is None or test(image)) else None
 
         return self.session.wait(taken, what)
 
@@ -788,6 +803,14 @@ class Viewer:
         if hasattr(self, "probe"):
             lines += ["its last probe lines:", *(line for line in self.probe.lines if not line.startswith("mark "))]
         return "\n".join(lines)
+
+
+def end_wine_session(prefix):
+    """Ends the prefix's wine session and waits for it: a program started
+    while the session is still going down goes down with it."""
+    for how in ("-k", "-w"):
+        subprocess.run([os.environ["WINESERVER"], how], env={**os.environ, "WINEPREFIX": str(prefix)},
+                       stderr=subprocess.DEVNULL, timeout=60)
 
 
 def asleep(pid):

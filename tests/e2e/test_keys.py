@@ -8,13 +8,8 @@ viewer, the state is the same."""
 import subprocess
 
 import pytest
-from Xlib import X
-from Xlib.ext import xtest
 
-from harness import Viewer, face_width, same
-
-STEP = 0.1  # what Page Up and Page Down move the cube by
-
+from harness import STEP, Viewer, face_width, same
 
 @pytest.fixture
 def viewer(session, x):
@@ -157,11 +152,7 @@ def test_keys_are_what_the_layout_types(session, x):
     subprocess.run(["setxkbmap", "-display", x.name, "-option", "caps:swapescape"], check=True)
     escape_place, caps_place = x.keycode("Escape"), x.keycode("Caps_Lock")
     viewer = Viewer(session, x, session.folder("here")).start()
-    for code in escape_place, escape_place:  # twice: Caps Lock on, then off
-        xtest.fake_input(x.conn, X.KeyPress, code)
-        xtest.fake_input(x.conn, X.KeyRelease, code)
+    x.tap(escape_place, escape_place)  # twice: Caps Lock on, then off
     assert viewer.keys("F2").shape == 1 and viewer.process.poll() is None, "the key in Escape's place ended it"
-    xtest.fake_input(x.conn, X.KeyPress, caps_place)
-    xtest.fake_input(x.conn, X.KeyRelease, caps_place)
-    x.conn.sync()
+    x.tap(caps_place)
     assert viewer.wait_exit() == 0

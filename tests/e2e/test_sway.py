@@ -36,22 +36,6 @@ def start_viewer(session, sway, **kwargs):
     return viewer
 
 
-def window_picture(sway, viewer, what, test=lambda image: True):
-    """The viewer's window on the output, of a frame drawn after the call;
-    waits over the frames that follow for one that passes test."""
-    def taken():
-        viewer.settle(what)
-        image = sway.window_picture(viewer.pid)
-        return image if image is not None and test(image) else None
-
-    return viewer.session.wait(taken, what)
-
-
-def typed(viewer, sway, *names):
-    sway.keys(*names)
-    return viewer.settle(f"the viewer did not draw after {' '.join(names)}")
-
-
 def rect(node):
     r = node["rect"]
     return (r["width"], r["height"], r["x"], r["y"])
@@ -67,16 +51,16 @@ def test_the_window_fills_the_output_and_the_keys_act(session, sway):
     node = sway.window_of(viewer.pid)
     assert rect(node) == (1024, 768, 0, 0), f"the window is {rect(node)}, not the whole 1024x768 output"
     assert node["app_id"] == "org.glshapes.glshapes", f"the app id: {node['app_id']!r}"
-    window_picture(sway, viewer, "the cube is not centred at 0.6036 of the height", centred_cube)
+    viewer.picture("the cube is not centred at 0.6036 of the height", centred_cube)
     drawn = [(s.event, s.client) for s in viewer.states if s.event in ("paint", "swap")]
     assert drawn[0] == ("paint", (640, 480)), f"the first picture: {drawn[0]}"
     assert ("swap", (648, 507)) not in drawn and ("paint", (648, 507)) not in drawn, \
         "a picture of the outer size, 648x507, was drawn"
 
     # The keys, typed by a virtual keyboard; the keypad's Page Down too.
-    keys_act(viewer, lambda *names: typed(viewer, sway, *names), page_down="KP_Next")
-    window_picture(sway, viewer, "the cube did not come back", centred_cube)
-    turn_and_stop(lambda *names: typed(viewer, sway, *names))
+    keys_act(viewer, page_down="KP_Next")
+    viewer.picture("the cube did not come back", centred_cube)
+    turn_and_stop(viewer)
 
     # Paced by the output's refresh (60 Hz): not more frames a second than
     # that, however many it could draw. Counted over 120 frames.
@@ -109,10 +93,10 @@ def test_another_clients_focus_and_a_resize(session, sway):
     assert half[0] < 1024, f"the viewer's window kept the whole output: {half}"
     sway.command(f"[pid={viewer.pid}] focus")
     viewer.drawing(10, "no frames once focused again")
-    window_picture(sway, viewer, f"the cube in the {half[0]}x{half[1]} half is not centred", centred_cube)
+    viewer.picture(f"the cube in the {half[0]}x{half[1]} half is not centred", centred_cube)
     flower.terminate()
     viewer.wait_state(lambda s: s.event == "swap" and s.client == (1024, 768), "the window did not take the output back")
-    window_picture(sway, viewer, "the cube, the whole output again, is not centred", centred_cube)
+    viewer.picture("the cube, the whole output again, is not centred", centred_cube)
     # The frames' sizes, in runs from the first at the whole output: the
     # whole output, the half once the focus came back, the whole again.
     runs = []
@@ -131,7 +115,7 @@ def test_a_connection_handed_over_in_wayland_socket(session, sway):
     wrapper = shlex.split(os.environ.get("GLSHAPES_WRAPPER", ""))
     viewer = start_viewer(session, sway,
                           command=[*wrapper, env_path("HAND_OVER"), sway.display, env_path("GLSHAPES_PROBE")])
-    window_picture(sway, viewer, "WAYLAND_SOCKET: the cube is not centred", centred_cube)
+    viewer.picture("WAYLAND_SOCKET: the cube is not centred", centred_cube)
     sway.keys("Escape")
     assert viewer.wait_exit() == 0
 
@@ -145,7 +129,7 @@ def test_at_scale_2_the_frames_have_the_outputs_pixels(session):
     assert rect(node)[:2] == (512, 384), f"the window is {rect(node)} points, not 512x384"
     state = viewer.drawing(5)
     assert state.client == (1024, 768), f"the frames are {state.client}, not 1024x768"
-    cube = window_picture(sway, viewer, "scale 2: the cube is not centred", centred_cube)
+    cube = viewer.picture("scale 2: the cube is not centred", centred_cube)
     lost = sharper_than_doubled(cube)
     assert lost > 2000, f"only {lost} pixels differ from the picture doubled: not sharper than scale 1"
     sway.keys("Escape")

@@ -11,39 +11,15 @@ of weston's output."""
 
 
 import pytest
-from Xlib import XK, X, display
-from Xlib.ext import xtest
+from Xlib import XK, display
 
-from compositor import Weston, black_client_area, centred_cube, keys_act, said, sharper_than_doubled, turn_and_stop
+from compositor import Weston, centred_cube, keys_act, said, sharper_than_doubled, turn_and_stop
 from harness import SDL3, Viewer, content_box, crop, white_face, white_percent
-
-def client_picture(viewer, weston, what, test=lambda image: True):
-    """A picture of the viewer's client area on weston's output, of a frame
-    drawn after the call; waits over the frames that follow for one that
-    passes test. The area's size is the probe's."""
-    def taken():
-        state = viewer.settle(what)
-        image = weston.shot()
-        box = black_client_area(image, *state.client)
-        if box is None:
-            return None
-        area = crop(image, box[2], box[3], box[0], box[1])
-        area.box = box
-        return area if test(area) else None
-
-    return viewer.session.wait(taken, what)
-
 
 def start_viewer(session, weston, folder="here", texture=True):
     viewer = Viewer(session, weston, session.folder(folder, texture=texture))
     viewer.wait_state(lambda s: s.event == "swap" and s.active, "the viewer did not draw with the focus", since=0)
     return viewer
-
-
-def typed(viewer, weston, *names):
-    """Keys typed into weston's window, handled and drawn by the viewer."""
-    weston.keys(*names)
-    return viewer.settle(f"the viewer did not draw after {' '.join(names)}")
 
 
 @pytest.fixture
@@ -59,22 +35,21 @@ def test_the_window_the_cube_and_the_keys(session, weston):
 
     # The textured cube, as the X11 tests see it: a centred square face of
     # 0.6036 of the client height, the texture mirrored about its diagonal.
-    cube = client_picture(viewer, weston, "the cube is not centred at 0.6036 of the height", centred_cube)
+    cube = viewer.picture("the cube is not centred at 0.6036 of the height", centred_cube)
     bw, bh, bx, by = content_box(cube)
     top_left = white_percent(crop(cube, bw // 2, bh // 2, bx, by))
     right = white_percent(crop(cube, bw // 2, bh, bx + bw // 2, by))
     assert top_left >= 1 and right == 0, f"white marks: top-left {top_left}%, right {right}%"
 
     # The keys, typed by XTest into weston's window.
-    keys_act(viewer, lambda *names: typed(viewer, weston, *names),
-             nearer=lambda: client_picture(viewer, weston, "five Page Up did not bring the cube nearer",
-                                           lambda image: content_box(image)[0] > bw + 20))
-    client_picture(viewer, weston, "the cube did not come back", centred_cube)
-    turn_and_stop(lambda *names: typed(viewer, weston, *names))
+    keys_act(viewer, nearer=lambda: viewer.picture("five Page Up did not bring the cube nearer",
+                                                   lambda image: content_box(image)[0] > bw + 20))
+    viewer.picture("the cube did not come back", centred_cube)
+    turn_and_stop(viewer)
 
     # Another client takes the focus: no frames, no processor time. A click
     # on the viewer gives it back.
-    box = client_picture(viewer, weston, "the client area").box
+    box = viewer.picture("no client area on the output").box
     lines = viewer.sync_index()
     weston.client(["weston-flower"], "weston-flower")
     viewer.wait_state(lambda s: not s.active, "weston-flower did not take the focus", since=lines)
@@ -90,7 +65,7 @@ def test_the_window_the_cube_and_the_keys(session, weston):
 
 def test_the_close_button_ends_it(session, weston):
     viewer = start_viewer(session, weston)
-    x, y, width, _ = client_picture(viewer, weston, "the client area").box
+    x, y, width, _ = viewer.picture("no client area on the output").box
     # The close button is the last square at the right of the title bar,
     # above the client area.
     weston.click(x + width - 12, y - 12)
@@ -99,7 +74,7 @@ def test_the_close_button_ends_it(session, weston):
 
 def test_without_a_texture_the_notice_then_a_white_cube(session, weston):
     viewer = start_viewer(session, weston, "without", texture=False)
-    client_picture(viewer, weston, "without a texture the face is not white", white_face)
+    viewer.picture("without a texture the face is not white", white_face)
     # The reason first, then the notice (no dialog program here).
     lines = said(viewer)
     assert lines[0].startswith("glshapes: cannot load the texture: ") and \
@@ -118,7 +93,7 @@ def test_at_scale_2_the_frames_have_the_outputs_pixels(session):
     viewer.drawing(10)
     sizes = {s.client for s in viewer.states if s.event in ("paint", "swap")}
     assert sizes == {(1280, 960)}, f"pictures of {sizes} were drawn, not 1280x960 alone"
-    cube = client_picture(viewer, weston, "no 1280x960 client area with the cube centred", centred_cube)
+    cube = viewer.picture("no 1280x960 client area with the cube centred", centred_cube)
     cube.save(session.tmp / "scale-2.png")
     lost = sharper_than_doubled(cube)
     assert lost > 2000, f"only {lost} pixels differ from the picture doubled: not sharper than scale 1"
@@ -136,13 +111,8 @@ def test_keys_are_what_the_layout_types(session):
     assert fresh.keycode_to_keysym(9, 0) == XK.XK_Caps_Lock, "the swap: Escape's place does not type Caps Lock"
     fresh.close()
     viewer = start_viewer(session, weston)
-    for code in 9, 9:  # Caps Lock on, then off
-        xtest.fake_input(weston.x.conn, X.KeyPress, code)
-        xtest.fake_input(weston.x.conn, X.KeyRelease, code)
-    weston.x.conn.sync()
-    assert typed(viewer, weston, "F2").shape == 1 and viewer.process.poll() is None, \
+    weston.x.tap(9, 9)  # Caps Lock on, then off
+    assert viewer.keys("F2").shape == 1 and viewer.process.poll() is None, \
         "the key in Escape's place ended it"
-    xtest.fake_input(weston.x.conn, X.KeyPress, 66)
-    xtest.fake_input(weston.x.conn, X.KeyRelease, 66)
-    weston.x.conn.sync()
+    weston.x.tap(66)
     assert viewer.wait_exit() == 0

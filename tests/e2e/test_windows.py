@@ -18,44 +18,10 @@ from pathlib import Path
 import pytest
 from PIL import Image, ImageChops
 
-from harness import ProcessEnd, Viewer, XServer, content_box, env_path, face_width, textured_face, white_face
-from test_keys import STEP, changed_picture, still_picture
+from harness import STEP, ProcessEnd, Viewer, XServer, content_box, end_wine_session, env_path, face_width, textured_face, white_face
+from test_keys import changed_picture, still_picture
 from test_texture import answer_notice
 from test_window import draws_only_while_active
-
-HERE = Path(__file__).parent
-
-
-@pytest.fixture(scope="module")
-def wine_env():
-    prefix = env_path("WINE_PREFIX")
-    # What ready_wine_prefix exports, for every wine the tests start.
-    done = subprocess.run(["bash", "-c", 'source "$1/lib.sh"; source "$1/wine_lib.sh"; ready_wine_prefix "$2"; env -0',
-                           "_", str(HERE), prefix], check=True, capture_output=True)
-    exported = dict(item.split("=", 1) for item in done.stdout.decode().split("\0") if "=" in item)
-    saved = dict(os.environ)
-    os.environ.update({name: exported[name] for name in
-                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR", "WINESERVER")})
-    yield
-    os.environ.clear()
-    os.environ.update(saved)
-
-
-@pytest.fixture
-def wx(session, wine_env):
-    """An X server with openbox, and wine's session ended with the test:
-    wine's desktop stays on the display its first program started on."""
-    server = XServer(session)
-    session.at_exit.append(lambda: end_wine_session(os.environ["WINEPREFIX"]))
-    return server
-
-
-def end_wine_session(prefix):
-    """Ends the prefix's wine session and waits for it: a program started
-    while the session is still going down goes down with it."""
-    for how in ("-k", "-w"):
-        subprocess.run([os.environ["WINESERVER"], how], env={**os.environ, "WINEPREFIX": str(prefix)},
-                       stderr=subprocess.DEVNULL, timeout=60)
 
 
 @pytest.fixture

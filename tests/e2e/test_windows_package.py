@@ -21,8 +21,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import Viewer, XServer, env_path, textured_face
-from test_windows import end_wine_session, wine_env  # noqa: F401 (a fixture)
+from harness import Viewer, env_path, textured_face
 
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\glshapes"
 MACHINE_KEY, USER_KEY = rf"HKLM\{UNINSTALL}", rf"HKCU\{UNINSTALL}"
@@ -93,14 +92,13 @@ def wine_done():
 
 
 @pytest.fixture
-def wx(session, wine_env, monkeypatch):  # noqa: F811
-    """An X server with openbox, the display of every wine the test runs
-    (wine's desktop stays on the display of the first program of its
-    session), and drive C as the tests found it: what an earlier run that
-    failed left is removed first."""
-    server = XServer(session)
-    monkeypatch.setenv("DISPLAY", server.name)
-    session.at_exit.append(lambda: end_wine_session(os.environ["WINEPREFIX"]))
+def wx(wx, monkeypatch):
+    """The X server with openbox and wine's session ended with the test,
+    as the display of every wine the test runs (wine's desktop stays on
+    the display of the first program of its session), and drive C as the
+    tests found it: what an earlier run that failed left is removed
+    first."""
+    monkeypatch.setenv("DISPLAY", wx.name)
     left = [drive() / path for path in ("Program Files/glshapes", SHORTCUT, "Apps2")]
     left += drive().glob("users/*/AppData/Local/Programs/glshapes")
     left += drive().glob("users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/glshapes.lnk")
@@ -112,8 +110,8 @@ def wx(session, wine_env, monkeypatch):  # noqa: F811
     for key in (MACHINE_KEY, USER_KEY):
         subprocess.run(["wine", "reg", "delete", key, "/f"], stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=60)
-    server.before = files_on_c()
-    return server
+    wx.before = files_on_c()
+    return wx
 
 
 def added(x):
