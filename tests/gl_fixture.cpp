@@ -112,6 +112,13 @@ int CountLitPixels() {
   return Lit;
 }
 
+OnePixelViewport::OnePixelViewport() : Saved{} {
+  glGetIntegerv(GL_VIEWPORT, Saved);
+  glViewport(0, 0, 1, 1);
+}
+
+OnePixelViewport::~OnePixelViewport() { glViewport(Saved[0], Saved[1], Saved[2], Saved[3]); }
+
 void ResetSceneState() {
   if (Scene.SceneQuadric != nullptr) gluDeleteQuadric(Scene.SceneQuadric);
   Scene = {};

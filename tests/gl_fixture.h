@@ -40,6 +40,22 @@ std::array<double, 3> UnprojectVertex(const FeedbackVertex& V, const Mat4& Model
 // Number of pixels of the colour buffer that are not black.
 int CountLitPixels();
 
+// While one lives, GL draws into a viewport of one pixel: a frame whose
+// picture a test does not look at still makes every call and advances the
+// scene as it would at full size, and leaves the rasterizer next to
+// nothing to do (under emulation, hundreds of full-size frames take most of
+// a test's time). The viewport it found is put back as it ends.
+class OnePixelViewport {
+ public:
+  OnePixelViewport();
+  ~OnePixelViewport();
+  OnePixelViewport(const OnePixelViewport&) = delete;
+  OnePixelViewport& operator=(const OnePixelViewport&) = delete;
+
+ private:
+  GLint Saved[4];
+};
+
 // Puts the scene state back to its load-time values.
 void ResetSceneState();
 

@@ -122,9 +122,12 @@ TEST_F(SceneShapesTest, PulsingConeAdvancesItsPhaseBeforeDrawingAndSetsBothRadii
 TEST_F(SceneShapesTest, PulseCycleIs315FramesAndTheResetFrameHasRadiiOneAndAHalf) {
   Scene.ShapeIndex = 4;
   for (int Cycle = 0; Cycle < 2; ++Cycle) {
-    for (int Frame = 1; Frame < 315; ++Frame) {
-      DrawScene();
-      ASSERT_GT(Scene.PulsePhase, 0.0f) << "reset early, on frame " << Frame;
+    {
+      const OnePixelViewport Unseen;
+      for (int Frame = 1; Frame < 315; ++Frame) {
+        DrawScene();
+        ASSERT_GT(Scene.PulsePhase, 0.0f) << "reset early, on frame " << Frame;
+      }
     }
     EXPECT_GT(Scene.PulsePhase, 6.27f);
     const auto [Base, Top] = EndRadii(DrawAndUnproject());  // frame 315
@@ -142,6 +145,7 @@ TEST_F(SceneShapesTest, SweepRunsItsWholeSequenceOverA720FrameCycle) {
   Expected.push_back({0, 0});
   ASSERT_EQ(Expected.size(), 720u);
 
+  const OnePixelViewport Unseen;  // only the state is looked at
   for (int Cycle = 0; Cycle < 2; ++Cycle) {
     int Full = 0, Empty = 0;
     for (int Frame = 0; Frame < 720; ++Frame) {
@@ -160,12 +164,12 @@ TEST_F(SceneShapesTest, SweepShowsAFullRingHalfARingAndNothingOnScreen) {
   Scene.ShapeIndex = 5;
   ResizeScene(TestSurfaceSize, TestSurfaceSize);
   auto PixelsOnFrame = [](int Frame) {
-    int Lit = -1;
-    for (int F = 1; F <= Frame; ++F) {
-      RenderFrame();
-      if (F == Frame) Lit = CountLitPixels();
+    {
+      const OnePixelViewport Unseen;
+      for (int F = 1; F < Frame; ++F) RenderFrame();
     }
-    return Lit;
+    RenderFrame();
+    return CountLitPixels();
   };
   const int Half = PixelsOnFrame(180);      // (0, 180)
   const int Full = PixelsOnFrame(180);      // (0, 360)
