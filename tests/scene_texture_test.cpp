@@ -208,17 +208,21 @@ TEST_F(SceneTextureTest, TheQuadricCarriesTextureCoordinates) {
 }
 
 TEST_F(SceneTextureTest, TheFirstFrameShowsTheTextureOnTheCubeFace) {
-  auto Smooth = [](int X, int Y) { return static_cast<std::uint32_t>(X | Y << 8 | 0x80 << 16); };
+  // Red follows x and green y, gently enough for the filters to keep them;
+  // at the centre the three channels differ widely, so that a channel out
+  // of place shows as well as a pixel out of place.
+  auto Smooth = [](int X, int Y) { return static_cast<std::uint32_t>((32 + X / 2) | (223 - Y / 2) << 8 | 16 << 16); };
   ASSERT_TRUE(Load(EncodeBmp(MakeImage(256, 256, Smooth), BmpLayout{})));
   SetUpScene(Name);
   ResizeScene(TestSurfaceSize, TestSurfaceSize);
   RenderFrame();
-  // The face's centre is texture coordinate (0.5, 0.5): image pixel 128, 128.
+  // The face's centre is texture coordinate (0.5, 0.5): image pixel 128, 128,
+  // whose red, green and blue are 96, 159 and 16.
   std::uint8_t Centre[3];
   glReadPixels(TestSurfaceSize / 2, TestSurfaceSize / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
-  EXPECT_NEAR(Centre[0], 128, 3);
-  EXPECT_NEAR(Centre[1], 128, 3);
-  EXPECT_NEAR(Centre[2], 128, 1);
+  EXPECT_NEAR(Centre[0], 96, 3);
+  EXPECT_NEAR(Centre[1], 159, 3);
+  EXPECT_NEAR(Centre[2], 16, 1);
 }
 
 }  // namespace
