@@ -7,16 +7,23 @@
 # with the network; the tests run in a network namespace of their own, so
 # that their X servers and compositors cannot meet the host's.
 #
-# Usage: scripts/test-release.sh [--arch ARCH] [--what all|linux|package|run] [--user sudo|plain] [--fresh] RELEASE
+# Usage: scripts/test-release.sh [--arch ARCH [--qemu]] [--what all|linux|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE
 #   RELEASE   bookworm (12), trixie (13) or sid (unstable), or any suite
 #   --arch    the testbed's architecture (the host's by default; i386 runs
 #             natively on amd64)
+#   --qemu    runs a testbed of another architecture under qemu-user, set up
+#             here: Debian 13's qemu-user, registered with binfmt_misc as
+#             qemu-NAME in place of any the host had (docs/ports.md).
+#             Every test's time limit is then ten times as long.
 #   --what    all: ./test.sh, every pass (the default)
 #             linux: the test packages, the normal build and its tests:
 #               the unit, GL and app tests, every X11 and Wayland group, the
 #               soaks and the package (no sanitizers, no Windows)
 #             package: only the build dependencies, and the Debian package
 #               built from the tree with its build-time tests
+#             byte-order: only the build dependencies, and the tests of
+#               the bitmap reader, the texture upload and the fuzz corpus,
+#               built alone (for a big-endian testbed: s390x)
 #             run: ./run.sh, as a newcomer starts it, with the network, on
 #               the caller's X display (DISPLAY, a server on an abstract
 #               socket, such as Xvfb's); ends when the viewer does
@@ -28,17 +35,22 @@
 #   --fresh   make the testbed anew rather than update the cached one
 # Needs root. The cache is $GLSHAPES_TESTBEDS, or /var/cache/glshapes-testbeds.
 # The archive is the first one named in the host's apt sources, or $MIRROR.
+# Builds use the processors this script may run on (taskset limits them).
+# A failed package build leaves its whole log and CTest's in
+# CACHE/RELEASE-ARCH.logs.
 set -euo pipefail
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 
 ARCH=$(dpkg --print-architecture)
 WHAT=all
 FRESH=0
+QEMU=0
 USER_KIND=
-usage() { echo "usage: $0 [--arch ARCH] [--what all|linux|package|run] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
+usage() { echo "usage: $0 [--arch ARCH [--qemu]] [--what all|linux|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
 while [[ $# -gt 0 ]]; do
   case $1 in
     --arch) ARCH=${2:?}; shift 2 ;;
+    --qemu) QEMU=1; shift ;;
     --what) WHAT=${2:?}; shift 2 ;;
     --user) USER_KIND=${2:?}; shift 2 ;;
     --fresh) FRESH=1; shift ;;
@@ -47,7 +59,10 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ -n ${RELEASE:-} && $RELEASE =~ ^[a-z0-9-]+$ && $ARCH =~ ^[a-z0-9]+$ ]] || usage
-case $WHAT in all | linux | package | run) ;; *) usage ;; esac
+FOREIGN=0
+[[ $ARCH == "$(dpkg --print-architecture)" ]] || FOREIGN=1
+((FOREIGN || !QEMU)) || { echo "$0: --qemu is for a testbed of another architecture than this machine's" >&2; exit 2; }
+case $WHAT in all | linux | package | byte-order | run) ;; *) usage ;; esac
 [[ $WHAT != run || -n ${DISPLAY:-} ]] || { echo "$0: --what run shows the viewer on DISPLAY, which is not set" >&2; exit 1; }
 case $USER_KIND in '' | sudo | plain) ;; *) usage ;; esac
 [[ $(id -u) == 0 ]] || { echo "$0: making a testbed and entering it need root" >&2; exit 1; }
@@ -61,10 +76,11 @@ if [[ -z ${MIRROR:-} ]]; then
   [[ -n $MIRROR ]] || { echo "$0: no archive in the host's apt sources: set MIRROR" >&2; exit 1; }
 fi
 
-# mmdebstrap, and arch-test for a testbed of another architecture than
-# the host's; runs at the same time take turns installing them.
-HOST_TOOLS=(mmdebstrap)
-[[ $ARCH == "$(dpkg --print-architecture)" ]] || HOST_TOOLS+=(arch-test)
+# mmdebstrap, curl and xz-utils, and arch-test for a testbed of another
+# architecture than the host's; runs at the same time take turns
+# installing them.
+HOST_TOOLS=(mmdebstrap curl xz-utils)
+((!FOREIGN)) || HOST_TOOLS+=(arch-test)
 missing=()
 for p in "${HOST_TOOLS[@]}"; do
   [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == "install ok installed" ]] || missing+=("$p")
@@ -76,15 +92,94 @@ fi
 
 CACHE=${GLSHAPES_TESTBEDS:-/var/cache/glshapes-testbeds}
 ROOT="$CACHE/$RELEASE-$ARCH"
+LOGS="$ROOT.logs"
 mkdir -p "$CACHE"
 # One run at a time in a testbed.
 exec 8>"$ROOT.lock"
 flock -n 8 || { echo "$0: $ROOT is in use by another run" >&2; exit 1; }
+JOBS=$(nproc)
 
 # A release whose Release file is past its Valid-Until on this archive is
 # still read (unstable's can be).
 APT_OPTIONS=(--aptopt='Acquire::Check-Valid-Until "false"' --aptopt='APT::Install-Recommends "false"')
+
+# Whether the archive serves RELEASE for ARCH, said in a line where it does
+# not: its Release file must list the architecture, and the C library the
+# index lists must be there (this archive's Debian 13 lists some s390x and
+# ppc64el files it does not serve).
+archive_serves() {
+  local release=$1 arch=$2 listed file
+  listed=$(curl -fs "$MIRROR/dists/$release/Release" | sed -n 's/^Architectures: //p') || {
+    echo "no Release file for $release"
+    return 1
+  }
+  [[ " $listed " == *" $arch "* ]] || { echo "$release has no $arch"; return 1; }
+  file=$(curl -fs "$MIRROR/dists/$release/main/binary-$arch/Packages.xz" | xz -dc 2>/dev/null |
+    awk '$1 == "Package:" { p = $2 } p == "libc6" && $1 == "Filename:" { print $2; exit }')
+  [[ -n $file ]] && curl -fsI -o /dev/null "$MIRROR/$file" || {
+    echo "$release's $arch index lists ${file:-no libc6} but the archive does not serve it"
+    return 1
+  }
+}
+NEW_TESTBED=0
 if ((FRESH)) || [[ ! -e $ROOT/.glshapes-testbed ]]; then
+  NEW_TESTBED=1
+  if ! why=$(archive_serves "$RELEASE" "$ARCH"); then
+    instead=
+    for other in trixie sid; do
+      [[ $other == "$RELEASE" ]] || ! archive_serves "$other" "$ARCH" >/dev/null || { instead=$other; break; }
+    done
+    if [[ -n $instead ]]; then instead="use $instead for $ARCH"; else instead="no release here serves $ARCH"; fi
+    echo "$0: $MIRROR: $why; $instead" >&2
+    exit 1
+  fi
+fi
+
+# Another architecture's programs run under qemu-user, which binfmt_misc
+# starts for them. The emulator is Debian 13's, whatever the host has:
+# under Debian 12's qemu 7.2, Mesa's llvmpipe on s390x crashes at its first
+# scissored clear, and under 10.0 it does not (docs/ports.md). Its static
+# binaries are taken from the archive into the cache, and registered with
+# the kernel under the name qemu-NAME, where mmdebstrap looks, in place of
+# any emulator the host registered there; F makes the kernel open the
+# binary there and then, so that it serves inside the testbed too. Under
+# the host tools' lock, which runs at the same time share.
+QEMU_RELEASE=trixie
+qemu_name() {
+  case $1 in
+    arm64) echo aarch64 ;; armel | armhf) echo arm ;; ppc64el) echo ppc64le ;; loong64) echo loongarch64 ;; *) echo "$1" ;;
+  esac
+}
+set_up_qemu() {
+  local qemu=$CACHE/qemu-user name binfmt=/proc/sys/fs/binfmt_misc entry extracted=0
+  name=$(qemu_name "$ARCH")
+  entry=$binfmt/qemu-$name
+  if ((FRESH)) || [[ ! -x $qemu/usr/bin/qemu-$name ]]; then
+    rm -rf --one-file-system "$qemu"
+    mmdebstrap --quiet --variant=extract --include=qemu-user,qemu-user-binfmt "${APT_OPTIONS[@]}" \
+      "$QEMU_RELEASE" "$qemu" "deb $MIRROR $QEMU_RELEASE main"
+    [[ -x $qemu/usr/bin/qemu-$name ]] || { echo "$0: $QEMU_RELEASE's qemu-user has no qemu-$name for $ARCH" >&2; exit 1; }
+    extracted=1
+  fi
+  mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt"
+  # Registered anew where the entry names another binary, or this one was
+  # just extracted (the kernel holds the file it opened before).
+  if ((extracted)) || ! grep -qxF "interpreter $qemu/usr/bin/qemu-$name" "$entry" 2>/dev/null; then
+    [[ ! -e $entry ]] || echo -1 >"$entry"
+    sed "s|:/usr/libexec/qemu-binfmt/$name-binfmt-P:|:$qemu/usr/bin/qemu-$name:|" \
+      "$qemu/usr/lib/binfmt.d/qemu-$name.conf" >"$binfmt/register"
+  fi
+}
+if ((QEMU)); then
+  (flock 9 && set_up_qemu) 9>/var/lib/dpkg/glshapes-testbed.lock
+  TIME_SCALE=10
+fi
+if ((FOREIGN)) && ! arch-test "$ARCH" >/dev/null 2>&1; then
+  echo "$0: $ARCH programs do not run on this machine: --qemu runs them under qemu-user" >&2
+  exit 1
+fi
+
+if ((NEW_TESTBED)); then
   rm -rf --one-file-system "$ROOT"
   echo "== making the $RELEASE ($ARCH) testbed in $ROOT =="
   mmdebstrap --quiet --variant=apt --arch="$ARCH" --include=ca-certificates,git "${APT_OPTIONS[@]}" \
@@ -139,12 +234,15 @@ chroot "$ROOT" chown -R "$TESTER:$TESTER" "$TESTER_HOME/glshapes"
 as_tester() {
   local net=$1 script=$2
   enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
-    ${SHOWN_ON:+DISPLAY="$SHOWN_ON"} \
+    JOBS="$JOBS" ${SHOWN_ON:+DISPLAY="$SHOWN_ON"} ${TIME_SCALE:+GLSHAPES_TEST_TIME_SCALE=$TIME_SCALE} \
     PATH=/usr/local/bin:/usr/bin:/bin bash -euc "cd ~/glshapes && $script"
 }
 
 START=$SECONDS
 echo "== $RELEASE ($ARCH): $(git -C "$SOURCE" log -1 --format='%h %s') =="
+ON="$JOBS processors"
+((!QEMU)) || ON+=", under $("$CACHE/qemu-user/usr/bin/qemu-$(qemu_name "$ARCH")" --version | sed -n 1p)"
+echo "== on $ON =="
 enter online bash -euc 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null'
 case $WHAT in
   run)
@@ -158,16 +256,41 @@ case $WHAT in
     as_tester online 'scripts/install-deps.sh test'
     as_tester offline '
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON >/dev/null
-      cmake --build build -j "$(nproc)"
-      ctest --test-dir build --output-on-failure -j "$(nproc)"'
+      cmake --build build -j "$JOBS"
+      ctest --test-dir build --output-on-failure -j "$JOBS"'
     ;;
   package)
     enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
+    # dpkg-buildpackage would count the processors online, not those given.
+    rm -rf --one-file-system "$LOGS"
+    if ! as_tester offline '
+      rm -f ../*.deb ../*.buildinfo ../*.changes
+      dpkg-buildpackage -us -uc -b -J"$JOBS" >../package-build.log 2>&1 || { tail -60 ../package-build.log; exit 1; }
+      grep -E "tests passed|tests failed" ../package-build.log
+      ls ../*.deb'; then
+      mkdir -p "$LOGS"
+      cp "$ROOT$TESTER_HOME/package-build.log" "$LOGS/build.log"
+      for log in "$ROOT$TESTER_HOME"/glshapes/obj-*/Testing/Temporary/LastTest.log; do
+        [[ ! -e $log ]] || cp "$log" "$LOGS/"
+      done
+      echo "$0: the package build failed; its whole log and CTest's are in $LOGS" >&2
+      exit 1
+    fi
+    ;;
+  byte-order)
+    # Where the byte order shows: the reader, which assembles every field
+    # from bytes, and the texture's texels as GL holds them. Only their
+    # programs are built: the whole tree takes many times as long under
+    # emulation. Each program runs its cases in one process.
+    enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
     as_tester offline '
-      out=$(mktemp -d)
-      dpkg-buildpackage -us -uc -b >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; exit 1; }
-      grep -E "tests passed|tests failed" "$out/build.log"
-      ls ../*.deb'
+      cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_TESTS=ON \
+        -DGLSHAPES_E2E=OFF -DGLSHAPES_BENCH=OFF >/dev/null
+      cmake --build build -j "$JOBS" --target image_bitmap_test scene_texture_test make_bitmap_seeds bitmap_replay
+      limit=$((120 * ${GLSHAPES_TEST_TIME_SCALE:-1}))
+      timeout "$limit" build/tests/image_bitmap_test --gtest_brief=1
+      SDL_VIDEODRIVER=offscreen timeout "$limit" build/tests/scene_texture_test --gtest_brief=1
+      ctest --test-dir build --output-on-failure -R "^bitmap_fuzz_corpus_replay\$"'
     ;;
 esac
 echo "== $RELEASE ($ARCH): passed in $((SECONDS - START)) s =="
