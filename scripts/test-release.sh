@@ -145,29 +145,29 @@ fi
 # binary there and then, so that it serves inside the testbed too. Under
 # the host tools' lock, which runs at the same time share.
 QEMU_RELEASE=trixie
-qemu_name() {
-  case $1 in
-    arm64) echo aarch64 ;; armel | armhf) echo arm ;; ppc64el) echo ppc64le ;; loong64) echo loongarch64 ;; *) echo "$1" ;;
-  esac
-}
+case $ARCH in
+  arm64) QEMU_NAME=aarch64 ;; armel | armhf) QEMU_NAME=arm ;; ppc64el) QEMU_NAME=ppc64le ;; loong64) QEMU_NAME=loongarch64 ;;
+  *) QEMU_NAME=$ARCH ;;
+esac
+QEMU_ROOT=$CACHE/qemu-user
+QEMU_BIN=$QEMU_ROOT/usr/bin/qemu-$QEMU_NAME
 set_up_qemu() {
-  local qemu=$CACHE/qemu-user name binfmt=/proc/sys/fs/binfmt_misc entry extracted=0
-  name=$(qemu_name "$ARCH")
-  entry=$binfmt/qemu-$name
-  if ((FRESH)) || [[ ! -x $qemu/usr/bin/qemu-$name ]]; then
-    rm -rf --one-file-system "$qemu"
+  local binfmt=/proc/sys/fs/binfmt_misc extracted=0
+  local entry=$binfmt/qemu-$QEMU_NAME
+  if ((FRESH)) || [[ ! -x $QEMU_BIN ]]; then
+    rm -rf --one-file-system "$QEMU_ROOT"
     mmdebstrap --quiet --variant=extract --include=qemu-user,qemu-user-binfmt "${APT_OPTIONS[@]}" \
-      "$QEMU_RELEASE" "$qemu" "deb $MIRROR $QEMU_RELEASE main"
-    [[ -x $qemu/usr/bin/qemu-$name ]] || { echo "$0: $QEMU_RELEASE's qemu-user has no qemu-$name for $ARCH" >&2; exit 1; }
+      "$QEMU_RELEASE" "$QEMU_ROOT" "deb $MIRROR $QEMU_RELEASE main"
+    [[ -x $QEMU_BIN ]] || { echo "$0: $QEMU_RELEASE's qemu-user has no qemu-$QEMU_NAME for $ARCH" >&2; exit 1; }
     extracted=1
   fi
   mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt"
   # Registered anew where the entry names another binary, or this one was
   # just extracted (the kernel holds the file it opened before).
-  if ((extracted)) || ! grep -qxF "interpreter $qemu/usr/bin/qemu-$name" "$entry" 2>/dev/null; then
+  if ((extracted)) || ! grep -qxF "interpreter $QEMU_BIN" "$entry" 2>/dev/null; then
     [[ ! -e $entry ]] || echo -1 >"$entry"
-    sed "s|:/usr/libexec/qemu-binfmt/$name-binfmt-P:|:$qemu/usr/bin/qemu-$name:|" \
-      "$qemu/usr/lib/binfmt.d/qemu-$name.conf" >"$binfmt/register"
+    sed "s|:/usr/libexec/qemu-binfmt/$QEMU_NAME-binfmt-P:|:$QEMU_BIN:|" \
+      "$QEMU_ROOT/usr/lib/binfmt.d/qemu-$QEMU_NAME.conf" >"$binfmt/register"
   fi
 }
 if ((QEMU)); then
@@ -231,6 +231,11 @@ rm -rf --one-file-system "$ROOT$TESTER_HOME/glshapes"
 git clone --quiet --no-hardlinks "$SOURCE" "$ROOT$TESTER_HOME/glshapes"
 chroot "$ROOT" chown -R "$TESTER:$TESTER" "$TESTER_HOME/glshapes"
 
+# What debian/control asks to build the package, as root.
+install_build_deps() {
+  enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
+}
+
 as_tester() {
   local net=$1 script=$2
   enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
@@ -241,7 +246,7 @@ as_tester() {
 START=$SECONDS
 echo "== $RELEASE ($ARCH): $(git -C "$SOURCE" log -1 --format='%h %s') =="
 ON="$JOBS processors"
-((!QEMU)) || ON+=", under $("$CACHE/qemu-user/usr/bin/qemu-$(qemu_name "$ARCH")" --version | sed -n 1p)"
+((!QEMU)) || ON+=", under $("$QEMU_BIN" --version | sed -n 1p)"
 echo "== on $ON =="
 enter online bash -euc 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null'
 case $WHAT in
@@ -260,9 +265,9 @@ case $WHAT in
       ctest --test-dir build --output-on-failure -j "$JOBS"'
     ;;
   package)
-    enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
-    # dpkg-buildpackage would count the processors online, not those given.
+    install_build_deps
     rm -rf --one-file-system "$LOGS"
+    # dpkg-buildpackage would count the processors online, not those given.
     if ! as_tester offline '
       rm -f ../*.deb ../*.buildinfo ../*.changes
       dpkg-buildpackage -us -uc -b -J"$JOBS" >../package-build.log 2>&1 || { tail -60 ../package-build.log; exit 1; }
@@ -282,7 +287,7 @@ case $WHAT in
     # from bytes, and the texture's texels as GL holds them. Only their
     # programs are built: the whole tree takes many times as long under
     # emulation. Each program runs its cases in one process.
-    enter online bash -euc "cd $TESTER_HOME/glshapes && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./ >/dev/null"
+    install_build_deps
     as_tester offline '
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_TESTS=ON \
         -DGLSHAPES_E2E=OFF -DGLSHAPES_BENCH=OFF >/dev/null
