@@ -8,6 +8,7 @@
 # (bench/run.sh sets them).
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../scripts/desktop.sh"
+source "$(dirname "$0")/figures.sh"
 
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -45,8 +46,6 @@ measure() {
   read -r first peak _ <"$out"
   echo "$(((first - start) / 1000)) $peak"
 }
-
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 VIEWER_START=() BARE_START=() VIEWER_PEAK=() BARE_PEAK=() SCENE_PEAK=()
 for ((i = 0; i < RUNS; i++)); do

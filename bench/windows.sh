@@ -15,6 +15,7 @@
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../scripts/desktop.sh"
 source "$(dirname "$0")/compositors.sh"
+source "$(dirname "$0")/figures.sh"
 
 RUNS=9 FROM=200 SWAPS=2200 PACED_RUNS=3 PACED_FROM=30 PACED_SWAPS=330
 [[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30 PACED_RUNS=1 PACED_FROM=5 PACED_SWAPS=30
@@ -33,10 +34,6 @@ fps() {
   read -r _ _ from last <"$out"
   awk -v n=$((SWAPS - FROM)) -v a="$from" -v b="$last" 'BEGIN { printf "%.0f", n / ((b - a) / 1e9) }'
 }
-
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-# "LOW-HIGH" of the figures on standard input.
-spread() { sort -n | sed -n '1p;$p' | paste -sd-; }
 
 # Alternating turns of the viewer and the bare program, client W x H;
 # ENV_CMD runs each of them in the display's environment.

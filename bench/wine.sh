@@ -13,6 +13,7 @@
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../scripts/desktop.sh"
 source "$(dirname "$0")/../tests/e2e/wine_lib.sh"
+source "$(dirname "$0")/figures.sh"
 
 RUNS=9 FROM=200 SWAPS=2200
 [[ ${1:-} == --smoke ]] && RUNS=1 FROM=5 SWAPS=30
@@ -46,9 +47,6 @@ fps() {
   read -r from last <"$out"
   awk -v n=$((SWAPS - FROM)) -v a="$from" -v b="$last" 'BEGIN { printf "%.0f", n / ((b - a) / 1e9) }'
 }
-
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-spread() { sort -n | sed -n '1p;$p' | paste -sd-; }
 
 # Pairs of turns, the order alternating within each (viewer first in
 # even pairs, the bare program first in odd ones): single programs spread
