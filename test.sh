@@ -18,7 +18,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-./scripts/install-deps.sh test
+GLSHAPES_COMMAND=$0 ./scripts/install-deps.sh test
 JOBS=$(nproc)
 
 # Wine's prefix for the Windows pass is made meanwhile: it takes a quarter
@@ -54,9 +54,10 @@ run_pass() {
     read -r failed total <<<"$counts"
     line="$name: $((total - failed)) of $total passed"
     SUMMARY+=("$line")
-    # What failed, a few names a line.
+    # What failed, a few names a line: CTest's list after "The following
+    # tests FAILED:" is "<TAB> 171 - NAME (Failed)", then the labels.
     ((failed == 0)) || while IFS= read -r line; do SUMMARY+=("  failed: $line"); done < <(
-      sed -n 's/^\t *[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd' ' | fold -sw 90 | sed 's/ *$//')
+      sed -n 's/^\t *[0-9]* - \([^ ]*\) (.*/\1/p' "$log" | paste -sd' ' | fold -sw 90 | sed 's/ *$//')
     PASSED_ALL=$((PASSED_ALL + total - failed)) FAILED_ALL=$((FAILED_ALL + failed))
   fi
   if [[ -s $GLSHAPES_SKIPPED ]]; then

@@ -97,6 +97,9 @@ bool TFormMain::LoadTexture() {
   for (const std::string& Path : TextureCandidates()) {
     const TextureLoad Load = LoadTextureFile(*TextureBitmap, Path, TextureName);
     if (Load.Loaded) {
+      // An empty file is an empty image, every texel white: no notice, but
+      // a terminal learns why the shapes have no picture on them.
+      if (TextureBitmap->Width() == 0) SayOnStandardError(Path + ": the file is empty, so the shapes are plain white");
       TextureBitmap = nullptr;
       return true;
     }

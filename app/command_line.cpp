@@ -19,7 +19,7 @@
 namespace {
 
 std::string Usage() {
-  return "Usage: glshapes [--help | --version]\n"
+  return "Usage: glshapes [--help | -h | /? | --version]\n"
          "\n"
          "A small interactive OpenGL viewer: one window, one of six textured shapes\n"
          "(cube, cylinder, disk, sphere, pulsing cone, sweeping partial disk),\n"

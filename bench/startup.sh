@@ -74,7 +74,7 @@ open_other_window
 timeout 20 xdotool windowactivate --sync "$OTHER"
 sleep 0.3
 INACTIVE=$(cpu_over "$INACTIVE_SECONDS")
-wmctrl -i -c "$WID"
+keys Escape
 wait_viewer_exit 10
 
 TICKS=$(getconf CLK_TCK)

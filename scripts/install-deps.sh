@@ -6,7 +6,10 @@
 # Usage: scripts/install-deps.sh [run | test]
 #   run   what building and running the viewer need (the default)
 #   test  that, and what the tests, the benchmarks, fuzzing and packaging need
+# GLSHAPES_COMMAND names the command the user ran (./run.sh, ./test.sh),
+# for the lines said here; this script's own name by default.
 set -euo pipefail
+SAYS=${GLSHAPES_COMMAND:-$0}
 
 # Building, and running on X11 and Wayland (the GL drivers, the plugin that
 # draws the window's decorations on Wayland).
@@ -21,7 +24,10 @@ RUN=(
 # look at the real viewer; two Wayland compositors, and for sway the tools
 # that type into it and look at it; clang for the fuzzer;
 # Debian's packaging tools and checkers; the cross compiler, wine and nsis
-# that build, run and package the Windows build.
+# that build, run and package the Windows build, and script (bsdutils,
+# which unstable no longer installs everywhere) that gives wine's console
+# programs a terminal. Every command a test or benchmark runs comes from a
+# package named here or in RUN (docs/testing.md says how to find which).
 TEST=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick
@@ -29,7 +35,7 @@ TEST=(
   weston sway wtype grim
   clang libclang-rt-dev
   git desktop-file-utils dpkg-dev file debhelper lintian devscripts appstream man-db autopkgtest
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip bsdutils
 )
 
 case ${1:-run} in
@@ -47,13 +53,14 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 # As root, or through sudo where it may be used: without a password, or
-# with one that a terminal can give. Otherwise the line to run as root.
+# with one that a terminal can give (sudo asks there). Otherwise the line
+# to run as root, said once: sudo's own refusal is not shown before it.
 SUDO=()
 if [[ $(id -u) -ne 0 ]]; then
   if ! command -v sudo >/dev/null ||
-     ! { sudo -n true 2>/dev/null || { { : </dev/tty; } 2>/dev/null && sudo -v; }; }; then
-    echo "$0: installing needs root, or sudo that this user may use; as root, run:" >&2
-    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+     ! { sudo -n true 2>/dev/null || { { : </dev/tty; } 2>/dev/null && sudo -v 2>/dev/null; }; }; then
+    echo "$SAYS: installing needs root, or sudo that this user may use; as root, run:" >&2
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   SUDO=(sudo)
@@ -63,13 +70,16 @@ fi
 # English, which the summary below reads.
 APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true LC_ALL=C.UTF-8
      apt-get -o Dpkg::Use-Pty=0 -o APT::Color=0)
-echo "${0##*/}: updating the package lists" >&2
+echo "$SAYS: updating the package lists" >&2
 "${APT[@]}" update -q
 
-# What it comes to, in one line, before apt says it all.
-plan=$("${APT[@]}" install --no-install-recommends --assume-no "${missing[@]}" 2>/dev/null || true)
+# What it comes to, in one line, before apt says it all: apt's summary,
+# with the files it would fetch in place of fetching them (--print-uris
+# installs nothing; --assume-no answers only a question apt asks, and apt
+# asks none when nothing beyond the named packages is needed).
+plan=$("${APT[@]}" install --print-uris --no-install-recommends "${missing[@]}" </dev/null 2>/dev/null || true)
 count=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
 download=$(sed -n 's/^Need to get \(.*\) of archives\.$/\1/p' <<<"$plan")
 disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' <<<"$plan")
-echo "${0##*/}: installing ${#missing[@]} missing package$( ((${#missing[@]} == 1)) || echo s)${count:+, $count in all with what they need}${download:+ ($download to download, ${disk:-?} on disk)}" >&2
+echo "$SAYS: installing ${#missing[@]} missing package$( ((${#missing[@]} == 1)) || echo s)${count:+, $count in all with what they need}${download:+ ($download to download, ${disk:-?} on disk)}" >&2
 "${APT[@]}" install -y --no-install-recommends "${missing[@]}"

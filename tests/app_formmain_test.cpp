@@ -4,6 +4,7 @@
 // paint and resize handlers.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/gl.h"
 #include "platform/gl_binding.h"
 #include "platform/message.h"
+#include "platform/title.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "tests/app_fixture.h"
@@ -248,5 +250,23 @@ TEST_P(FormMainTextureFailureTest, ShowsTheMessageOnceSetsNothingUpAndDrawsAWhit
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FormMainTextureFailureTest, ::testing::Values("Missing", "NotABitmap"));
+
+// An empty file loads as an empty image: no notice, the scene set up, a
+// white cube, and one line on standard error that says why.
+TEST_F(FormMainTest, AnEmptyTextureFileIsSaidOnStandardErrorAndDrawsAWhiteCube) {
+  PutTexture({});
+  testing::internal::CaptureStderr();
+  MakeForm();
+  const std::string Said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(Said, ProgramName() + ": texture4.bmp: the file is empty, so the shapes are plain white\n");
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the scene was not set up";
+  FakeResize(*FormMain, 200, 150);
+  FormMain->FormResize(FormMain);
+  RenderFrame();
+  std::uint8_t Centre[3];
+  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
+  EXPECT_EQ(std::vector<int>(Centre, Centre + 3), (std::vector<int>{255, 255, 255}));
+}
 
 }  // namespace

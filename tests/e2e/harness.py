@@ -11,6 +11,8 @@ GetImage, for what the picture looks like.
 """
 
 import os
+import pwd
+import random
 import select
 import shlex
 import shutil
@@ -278,8 +280,11 @@ class XServer:
         # openbox runs its start-up command once it is set up and about to
         # serve the screen, which is later than it names itself the window
         # manager: a window mapped in between was never mapped on a fresh
-        # machine (its first openbox spends seconds on the fonts).
-        self.session.spawn(["openbox", "--startup", WM_READY_COMMAND], "openbox", env=self.env(),
+        # machine (its first openbox spends seconds on the fonts). Its log
+        # and session files go into the test's folder, not the user's
+        # ~/.cache, and no configuration of the user's is read.
+        environment = dict(self.env(), XDG_CACHE_HOME=str(self.session.tmp), XDG_CONFIG_HOME=str(self.session.tmp))
+        self.session.spawn(["openbox", "--startup", WM_READY_COMMAND], "openbox", env=environment,
                            stdout=subprocess.DEVNULL, stderr=open(self.session.tmp / "openbox.log", "ab"))
         self.session.wait(lambda: self.prop(self.root, WM_READY) is not None, "openbox did not start")
 
@@ -532,6 +537,32 @@ def viewer_command(program=None, shell=None, command=None):
     if command is None:
         command = shlex.split(os.environ.get("GLSHAPES_WRAPPER", "")) + [program or env_path("GLSHAPES_PROBE")]
     return command if shell is None else ["sh", "-c", shell, "sh", *command]
+
+
+def uid_of_its_own():
+    """A uid that no process on the machine runs as and no account has,
+    drawn at random when a test starts: a limit on processes counts every
+    process of its uid, whoever started it (another copy of the suite
+    beside this one), so a fixed uid would be shared."""
+    taken = set()
+    for status in Path("/proc").glob("[0-9]*/status"):
+        try:
+            for line in status.read_text().splitlines():
+                if line.startswith("Uid:"):
+                    taken.update(int(uid) for uid in line.split()[1:])
+                    break
+        except OSError:
+            pass  # a process that ended meanwhile
+    draw = random.SystemRandom()
+    while True:
+        # Above the ranges that accounts and containers' subordinate ids
+        # are given from, below the 32-bit ids with special meanings.
+        uid = draw.randrange(1 << 28, 1 << 31)
+        try:
+            pwd.getpwuid(uid)
+        except KeyError:
+            if uid not in taken:
+                return uid
 
 
 def command_for_another_user(session):

@@ -13,7 +13,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import SDL3, Viewer, XServer, command_for_another_user, textured_face, viewer_command
+from harness import SDL3, Viewer, XServer, command_for_another_user, textured_face, uid_of_its_own, viewer_command
 from test_texture import answer_notice
 
 SANITIZED = bool(os.environ.get("GLSHAPES_WRAPPER"))
@@ -200,7 +200,8 @@ def two_processors():
     return ",".join(map(str, sorted(os.sched_getaffinity(0))[:2]))
 
 
-@pytest.mark.skipif(os.geteuid() != 0, reason="the limit on processes holds only for a user other than root")
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, to run the viewer as a user of its own under a limit on "
+                    "processes (root is not held to one)")
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="two processors are asked for")
 @pytest.mark.parametrize("processes, threads, status, says", [
     (6, None, 1, "4 more threads; " + NEEDS + "and not even one fits"),
@@ -212,14 +213,16 @@ def two_processors():
 ])
 def test_the_software_renderer_is_fitted_to_the_threads_that_can_be_made(session, x, processes, threads, status, says):
     # ulimit -u, on two processors, for a user of the test's own that has
-    # no other process (the limit counts them all). Below what llvmpipe
-    # needed at its thread count it hung at the first frame, deaf to
-    # SIGTERM; it now draws with fewer threads, or ends with a line.
+    # no other process (the limit counts them all, the machine over).
+    # Below what llvmpipe needed at its thread count it hung at the first
+    # frame, deaf to SIGTERM; it now draws with fewer threads, or ends
+    # with a line.
     folder = session.folder("here")
     folder.chmod(0o755)
+    uid = uid_of_its_own()
     viewer = Viewer(session, x, folder, env={"LP_NUM_THREADS": threads} if threads else {},
                     shell=f'exec taskset -c {two_processors()} prlimit --nproc={processes} '
-                    'setpriv --reuid=64123 --regid=64123 --clear-groups "$@"', command=command_for_another_user(session))
+                    f'setpriv --reuid={uid} --regid={uid} --clear-groups "$@"', command=command_for_another_user(session))
     line = "glshapes: the limit on processes (ulimit -u, or the control group's) leaves room for " + says
     if status == 1:
         assert viewer.wait_exit() == 1

@@ -11,8 +11,10 @@ from pathlib import Path
 from harness import env_path
 
 
-def test_the_soak_fails_on_a_leaking_frame():
-    environment = dict(os.environ, SOAK_SECONDS="30", SOAK_LEAK_SHIM=env_path("LEAK_SHIM"))
+def test_the_soak_fails_on_a_leaking_frame(session):
+    # The failing soak keeps its folder, as a failure does: in this test's
+    # own, which goes with it.
+    environment = dict(os.environ, SOAK_SECONDS="30", SOAK_LEAK_SHIM=env_path("LEAK_SHIM"), TMPDIR=str(session.tmp))
     done = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-rP",
                            str(Path(__file__).with_name("test_soak.py"))],
                           env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=170)

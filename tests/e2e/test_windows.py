@@ -62,7 +62,7 @@ def test_the_command_line(session, wx, program):
     said = in_console(here, "start /wait glshapes.exe --version")
     assert said[0] == f"glshapes {version}" and said[-1] == "status 0", said
     said = in_console(here, "start /wait glshapes.exe /?")
-    assert said[0] == "Usage: glshapes [--help | --version]" and said[-1] == "status 0", said
+    assert said[0] == "Usage: glshapes [--help | -h | /? | --version]" and said[-1] == "status 0", said
     assert "(the folder of its executable)." in said, said
 
 

@@ -8,13 +8,18 @@
 # Wine 10 wants a runtime folder of the user's own, and wine maps names
 # beyond ASCII through the locale, which a bare machine may not set. The
 # wine server is on PATH on Debian 12 and 13, and only beside wine's own
-# programs on unstable; wine finds it through WINESERVER too.
+# programs on unstable; wine finds it through WINESERVER too. Nothing is
+# left outside the build folder: wine's menu builder, which writes the
+# prefix's shortcuts and icons into the user's ~/.local/share and
+# ~/.config/menus, is off, and the wine server's folder (TMPDIR/wine-*,
+# which it leaves behind) is the prefix's own.
 ready_wine_prefix() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
+  export TMPDIR=$WINEPREFIX.tmp
   WINESERVER=$(type -P wineserver || ls /usr/lib/*/wine/wineserver /usr/lib/wine/wineserver 2>/dev/null | head -1 || true)
   [[ -n $WINESERVER ]] || { echo "no wineserver: is wine installed?" >&2; return 1; }
   export WINESERVER
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  mkdir -p "$(dirname "$WINEPREFIX")" "$TMPDIR"
   if [[ -z ${XDG_RUNTIME_DIR:-} || ! -d $XDG_RUNTIME_DIR || ! -O $XDG_RUNTIME_DIR ]]; then
     export XDG_RUNTIME_DIR=$WINEPREFIX.run
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
