@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs the tests on another Debian release, in a clean testbed made from
 # Debian's archive with mmdebstrap. The testbed is kept in a cache outside
-# the clone, so that the next run only updates it; the commit checked out
-# here (HEAD) is cloned into it afresh each time. Packages are installed
+# the clone, so that the next run only updates it, as long as what it
+# installs is the same (it is made anew when the install lists change);
+# the commit checked out here (HEAD) is cloned into it afresh each time. Packages are installed
 # with the network; the tests run in a network namespace of their own, so
 # that their X servers and compositors cannot meet the host's.
 #
@@ -121,8 +122,21 @@ archive_serves() {
     return 1
   }
 }
+# What the testbed installs, from the commit it is given: the install lists,
+# debian/control's build dependencies, and what this script puts in itself.
+# A testbed made from other lists is made anew, never updated in place: a
+# package a test still needs and the lists dropped would stay installed in
+# it, and hide the drop (as on a machine used before).
+TESTBED_BASE=(ca-certificates git)
+USER_TOOLS=(passwd sudo)  # for --user
+TESTBED_KEY=$( {
+  git -C "$SOURCE" show HEAD:scripts/install-deps.sh HEAD:debian/control
+  echo "${TESTBED_BASE[*]} ${USER_TOOLS[*]}"
+} | sha256sum | cut -c1-16)
 NEW_TESTBED=0
-if ((FRESH)) || [[ ! -e $ROOT/.glshapes-testbed ]]; then
+if ((FRESH)) || [[ $(cat "$ROOT/.glshapes-testbed" 2>/dev/null) != "$TESTBED_KEY" ]]; then
+  [[ ! -e $ROOT/.glshapes-testbed ]] || ((FRESH)) ||
+    echo "$0: the install lists changed since the $RELEASE ($ARCH) testbed was made: making it anew" >&2
   NEW_TESTBED=1
   if ! why=$(archive_serves "$RELEASE" "$ARCH"); then
     instead=
@@ -182,9 +196,9 @@ fi
 if ((NEW_TESTBED)); then
   rm -rf --one-file-system "$ROOT"
   echo "== making the $RELEASE ($ARCH) testbed in $ROOT =="
-  mmdebstrap --quiet --variant=apt --arch="$ARCH" --include=ca-certificates,git "${APT_OPTIONS[@]}" \
+  mmdebstrap --quiet --variant=apt --arch="$ARCH" --include="$(IFS=,; echo "${TESTBED_BASE[*]}")" "${APT_OPTIONS[@]}" \
     "$RELEASE" "$ROOT" "deb $MIRROR $RELEASE main"
-  touch "$ROOT/.glshapes-testbed"
+  echo "$TESTBED_KEY" >"$ROOT/.glshapes-testbed"
 fi
 # The host finds the archive through these.
 cp /etc/hosts /etc/resolv.conf "$ROOT/etc/"
@@ -217,7 +231,7 @@ if [[ -n $USER_KIND ]]; then
   TESTER=tester TESTER_HOME=/home/tester
   # useradd, and sudo that the plain user may not use.
   [[ -x $ROOT/usr/sbin/useradd && -x $ROOT/usr/bin/sudo ]] || enter online bash -euc 'apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq passwd sudo >/dev/null'
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null' bash "${USER_TOOLS[@]}"
   chroot "$ROOT" bash -euc '
     id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
     chmod 700 /home/tester
