@@ -9,9 +9,6 @@
 set -euo pipefail
 
 E2E_TMP=$(mktemp -d)
-# What the test's commands make in TMPDIR goes with the test's folder: some
-# leave theirs behind (lintian's MLDBM files).
-export TMPDIR=$E2E_TMP
 E2E_PIDS=()
 VIEWER_PID=""
 XVFB_PID=""

@@ -76,7 +76,8 @@ for DEB in glshapes glshapes-dbgsym; do
   pass "$DEB: two builds from different folders are identical, sha256 $A"
 done
 
-# lintian on the source and the binaries, every level: no tag but those
+# lintian on the source and the binaries, every level (its MLDBM files,
+# which it leaves behind, in the test's folder): no tag but those
 # docs/packaging.md explains. An uploader clears the
 # first; a homepage, a watch file and upstream metadata wait for the
 # project to have a home (appstreamcli 1.x fails the metainfo for the
@@ -85,7 +86,7 @@ done
 EXPLAINED='initial-upload-closes-no-bugs|no-homepage-field|debian-watch-file-is-missing|upstream-metadata-file-is-missing'
 EXPLAINED+='|appstream-metadata-validation-failed|newer-standards-version|silent-on-rules-requiring-root|package-uses-old-debhelper-compat-version|redundant-priority-optional-field'
 CHANGES=$(ls "$E2E_TMP"/first/*.changes)
-LINTIAN=$(lintian --pedantic --display-info --display-experimental --fail-on none "$CHANGES" 2>&1 |
+LINTIAN=$(TMPDIR=$E2E_TMP lintian --pedantic --display-info --display-experimental --fail-on none "$CHANGES" 2>&1 |
   grep -v '^running with root privileges' || true)
 BAD=$(grep -vE "^[EWIPX]: [^ ]+( source)?: ($EXPLAINED)( |$)" <<<"$LINTIAN" || true)
 [[ -z $BAD ]] || fail "lintian: $BAD"
