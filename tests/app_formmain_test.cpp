@@ -224,6 +224,17 @@ TEST_F(FormMainTest, TheWindowShowsAt648By507AndTheFirstResizeSetsTheProjection)
   EXPECT_EQ(Viewport[3], 507);
 }
 
+// The colour at the centre of the main window's next frame, drawn at a
+// size the test surface holds whole.
+std::vector<int> CentreOfAFrame() {
+  FakeResize(*FormMain, 200, 150);
+  FormMain->FormResize(FormMain);
+  RenderFrame();
+  std::uint8_t Centre[3];
+  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
+  return {Centre[0], Centre[1], Centre[2]};
+}
+
 // Without a texture the notice comes once, nothing is set up, and frames
 // still show the cube, in plain white; the reason is kept.
 class FormMainTextureFailureTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
@@ -240,13 +251,7 @@ TEST_P(FormMainTextureFailureTest, ShowsTheMessageOnceSetsNothingUpAndDrawsAWhit
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
   EXPECT_EQ(Scene.SceneQuadric, nullptr);
-  // Small enough for the test surface to hold the whole client area.
-  FakeResize(*FormMain, 200, 150);
-  FormMain->FormResize(FormMain);
-  RenderFrame();
-  std::uint8_t Centre[3];
-  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
-  EXPECT_EQ(std::vector<int>(Centre, Centre + 3), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(CentreOfAFrame(), (std::vector<int>{255, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FormMainTextureFailureTest, ::testing::Values("Missing", "NotABitmap"));
@@ -261,12 +266,7 @@ TEST_F(FormMainTest, AnEmptyTextureFileIsSaidOnStandardErrorAndDrawsAWhiteCube) 
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(Said, ProgramName() + ": texture4.bmp: the file is empty, so the shapes are plain white\n");
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the scene was not set up";
-  FakeResize(*FormMain, 200, 150);
-  FormMain->FormResize(FormMain);
-  RenderFrame();
-  std::uint8_t Centre[3];
-  glReadPixels(FormMain->ClientWidth() / 2, FormMain->ClientHeight() / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Centre);
-  EXPECT_EQ(std::vector<int>(Centre, Centre + 3), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(CentreOfAFrame(), (std::vector<int>{255, 255, 255}));
 }
 
 }  // namespace
