@@ -225,10 +225,12 @@ enter() {
 # stopped by hand) leaves dpkg's journal in the testbed, and apt and
 # autopkgtest refuse a testbed in that state: dpkg finishes that work first.
 enter offline dpkg --configure -a
-# The user the tests run as, and HEAD, cloned afresh into their home.
-TESTER=root TESTER_HOME=/root
+# The user the tests run as, with the PATH a login gives them (Debian's
+# /etc/profile: root's has the sbin folders, where dpkg finds ldconfig on
+# Debian 12), and HEAD, cloned afresh into their home.
+TESTER=root TESTER_HOME=/root TESTER_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 if [[ -n $USER_KIND ]]; then
-  TESTER=tester TESTER_HOME=/home/tester
+  TESTER=tester TESTER_HOME=/home/tester TESTER_PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
   # useradd, and sudo that the plain user may not use.
   [[ -x $ROOT/usr/sbin/useradd && -x $ROOT/usr/bin/sudo ]] || enter online bash -euc 'apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null' bash "${USER_TOOLS[@]}"
@@ -254,7 +256,7 @@ as_tester() {
   local net=$1 script=$2
   enter "$net" runuser -u "$TESTER" -- /usr/bin/env -i HOME="$TESTER_HOME" USER="$TESTER" LOGNAME="$TESTER" TERM=dumb \
     JOBS="$JOBS" ${SHOWN_ON:+DISPLAY="$SHOWN_ON"} ${TIME_SCALE:+GLSHAPES_TEST_TIME_SCALE=$TIME_SCALE} \
-    PATH=/usr/local/bin:/usr/bin:/bin bash -euc "cd ~/glshapes && $script"
+    PATH="$TESTER_PATH" bash -euc "cd ~/glshapes && $script"
 }
 
 START=$SECONDS
