@@ -155,4 +155,7 @@ fi
 echo "== Windows, under wine =="
 wait "$WINE_PREFIX_MADE" || true  # the tests make it themselves where this failed
 run_pass "Windows, under wine" build-windows || true
+# The wine servers' folders in /tmp go with the pass (the prefixes stay in
+# the build folder, and a later run makes the folders again).
+(source tests/e2e/wine_lib.sh && remove_wine_server_folders "$PWD"/build-windows/wineprefix*/) || true
 finish

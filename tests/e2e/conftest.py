@@ -93,8 +93,7 @@ def wine_env():
     exported = dict(item.split("=", 1) for item in done.stdout.decode().split("\0") if "=" in item)
     saved = dict(os.environ)
     os.environ.update({name: exported[name] for name in
-                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR", "WINESERVER",
-                        "TMPDIR")})
+                       ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "XDG_RUNTIME_DIR", "WINESERVER")})
     yield
     os.environ.clear()
     os.environ.update(saved)
