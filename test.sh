@@ -20,6 +20,9 @@ done
 
 GLSHAPES_COMMAND=$0 ./scripts/install-deps.sh test
 JOBS=$(nproc)
+# What the tests' programs cache (Mesa keeps its compiled shaders in
+# ~/.cache) stays in the tree, not in the user's home.
+export XDG_CACHE_HOME=$PWD/build/cache
 
 # Wine's prefix for the Windows pass is made meanwhile: it takes a quarter
 # of a minute, mostly waiting.
