@@ -20,8 +20,8 @@ done
 
 GLSHAPES_COMMAND=$0 ./scripts/install-deps.sh test
 JOBS=$(nproc)
-# What the tests' programs cache (Mesa keeps its compiled shaders in
-# ~/.cache) stays in the tree, not in the user's home.
+# What the tests' programs cache in ~/.cache (Mesa its compiled shaders,
+# openbox its log and sessions) stays in the tree, not in the user's home.
 export XDG_CACHE_HOME=$PWD/build/cache
 
 # Wine's prefix for the Windows pass is made meanwhile: it takes a quarter

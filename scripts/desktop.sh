@@ -52,15 +52,12 @@ start_x() {
 # the screen, later than it names itself the window manager: that command
 # writes a line into a pipe this shell reads. The pipe is opened for both
 # reading and writing, so that opening it does not wait for a writer.
-# Its log and session files go into the test's folder, not the user's
-# ~/.cache, and no configuration of the user's is read.
 start_wm() {
   local pipe ready
   pipe=$(mktemp -u -p "$E2E_TMP" wm-ready-XXXXXX)
   mkfifo "$pipe"
   exec {ready}<>"$pipe"
-  XDG_CACHE_HOME=$E2E_TMP XDG_CONFIG_HOME=$E2E_TMP openbox --startup "sh -c 'echo ready >\"\$0\"' $pipe" \
-    >"$E2E_TMP/openbox.log" 2>&1 &
+  openbox --startup "sh -c 'echo ready >\"\$0\"' $pipe" >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   read -r -t 20 -u "$ready" _ || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
   exec {ready}<&-

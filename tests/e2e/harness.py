@@ -280,11 +280,8 @@ class XServer:
         # openbox runs its start-up command once it is set up and about to
         # serve the screen, which is later than it names itself the window
         # manager: a window mapped in between was never mapped on a fresh
-        # machine (its first openbox spends seconds on the fonts). Its log
-        # and session files go into the test's folder, not the user's
-        # ~/.cache, and no configuration of the user's is read.
-        environment = dict(self.env(), XDG_CACHE_HOME=str(self.session.tmp), XDG_CONFIG_HOME=str(self.session.tmp))
-        self.session.spawn(["openbox", "--startup", WM_READY_COMMAND], "openbox", env=environment,
+        # machine (its first openbox spends seconds on the fonts).
+        self.session.spawn(["openbox", "--startup", WM_READY_COMMAND], "openbox", env=self.env(),
                            stdout=subprocess.DEVNULL, stderr=open(self.session.tmp / "openbox.log", "ab"))
         self.session.wait(lambda: self.prop(self.root, WM_READY) is not None, "openbox did not start")
 
