@@ -94,7 +94,6 @@ class Session:
             left = deadline - time.monotonic()
             if left <= 0:
                 raise WaitTimeout(f"{what} (waited {timeout:g} s)")
-            # Each source is asked once: a process may end between two asks.
             fds = [self._wake_r] + [fd for fd in (s.fileno() for s in self.sources) if fd is not None]
             readable, _, _ = select.select(fds, [], [], min(left, interval))
             if self._wake_r in readable:
@@ -142,18 +141,22 @@ class ProcessEnd:
 
     def __init__(self, process):
         self.process = process
+        self.told = False  # a wait has seen the end since it came
         try:
             self.fd = os.pidfd_open(process.pid)
         except (AttributeError, OSError):
             self.fd = None
 
     def fileno(self):
-        # Once the process has ended and been reaped, its descriptor stays
-        # readable: waiting on it would spin every later wait.
-        return self.fd if self.process.poll() is None else None
+        # Once the end has been told, the descriptor, which stays readable,
+        # is waited on no more: it would spin every later wait. Until then
+        # it is, even if the process was reaped since the wait's condition
+        # was last asked; left out then, the wait would sleep its interval.
+        return None if self.told else self.fd
 
     def drain(self):
-        pass
+        if self.process.poll() is not None:
+            self.told = True
 
     def pending(self):
         return False
