@@ -4,9 +4,10 @@
 # Debian's archive with mmdebstrap. The testbed is kept in a cache outside
 # the clone, so that the next run only updates it, as long as what it
 # installs is the same (it is made anew when the install lists change);
-# the commit checked out here (HEAD) is cloned into it afresh each time. Packages are installed
-# with the network; the tests run in a network namespace of their own, so
-# that their X servers and compositors cannot meet the host's.
+# the commit checked out here (HEAD) is cloned into it afresh each time.
+# Packages are installed with the network; the tests run in a network
+# namespace of their own, so that their X servers and compositors cannot
+# meet the host's.
 #
 # Usage: scripts/test-release.sh [--arch ARCH [--qemu]] [--what all|linux|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE
 #   RELEASE   bookworm (12), trixie (13) or sid (unstable), or any suite
