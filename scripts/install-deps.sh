@@ -17,7 +17,7 @@ SDL_DEV=libsdl3-dev
 [[ $(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}") != 12 ]] || SDL_DEV=libsdl2-dev
 RUN=(
   build-essential cmake pkgconf
-  "$SDL_DEV" libx11-dev libwayland-dev libgl-dev libglu1-mesa-dev
+  "$SDL_DEV" libx11-dev libwayland-dev libxkbcommon-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libdecor-0-plugin-1-cairo
 )
 # GoogleTest; an X server, a window manager and the tools that drive and

@@ -55,6 +55,7 @@ bool ReadyForDisplays(const std::string& ProgramName) {
   GuardStandardStreams();
   WatchDisplayConnection(ProgramName);
   EndFaultsAsLostDisplays();
+  NameTheSessionBus();
   PrefixWaylandMessages(ProgramName);
   NameWaylandDisplay();
   return FitSoftwareRenderer();
@@ -72,6 +73,10 @@ WindowSystemStart StartFirstVideoDriver(const VideoDrivers& Drivers) {
     for (const std::string& Offered : Drivers.Offered)
       if (!IsHeadlessDriver(Offered)) Names.push_back(Offered);
   std::string& Tried = Start.Tried;
+  // A compositor that was named and passed over, and why: said when the
+  // window opens elsewhere, which a user would not otherwise know (no high
+  // density, frames not paced by the compositor).
+  std::string PassedOver;
   for (const std::string& Name : Names) {
     if (!Tried.empty()) Tried += "; ";
     if (std::find(Drivers.Offered.begin(), Drivers.Offered.end(), Name) == Drivers.Offered.end()) {
@@ -99,7 +104,8 @@ WindowSystemStart StartFirstVideoDriver(const VideoDrivers& Drivers) {
         continue;
       }
       if (const std::string Shortage = DescriptorShortage(Name); !Shortage.empty()) {
-        Tried += "wayland on " + WaylandDisplayName() + ": " + Shortage;
+        PassedOver = "wayland on " + WaylandDisplayName() + ": " + Shortage;
+        Tried += PassedOver;
         continue;
       }
       // A connection handed over that is no connection is the caller's
@@ -110,7 +116,8 @@ WindowSystemStart StartFirstVideoDriver(const VideoDrivers& Drivers) {
       }
       AwaitWithin("the compositor on " + WaylandDisplayName() + " did not answer");
       if (const std::optional<std::string> Why = WaylandRefusal()) {
-        Tried += "wayland on " + WaylandDisplayName() + ": " + *Why;
+        PassedOver = "wayland on " + WaylandDisplayName() + ": " + *Why;
+        Tried += PassedOver;
         continue;
       }
     }
@@ -119,13 +126,18 @@ WindowSystemStart StartFirstVideoDriver(const VideoDrivers& Drivers) {
                                     : "the " + Name + " video driver did not start");
     if (Drivers.Start(Name)) {
       if (Asked && IsHeadlessDriver(Name)) SayHeadlessOnce(Name);
+      if (!PassedOver.empty())
+        SayOnStandardError(PassedOver + "; showing the window on " +
+                           (Name == "x11" ? "X11 display " + X11DisplayName() : "the " + Name + " video driver") +
+                           " instead");
       Start.Started = true;
       break;
     }
     ForgetWaylandDisplay();
     const std::string Why = Drivers.Failure();
+    if (Name == "wayland") PassedOver = "wayland on " + WaylandDisplayName() + ": " + Why;
     Tried += Name == "x11"       ? X11Refusal(Why)
-             : Name == "wayland" ? "wayland on " + WaylandDisplayName() + ": " + Why
+             : Name == "wayland" ? PassedOver
                                  : Name + ": " + Why;
   }
   AwaitNoMore();

@@ -19,6 +19,11 @@ void GuardStandardStreams();
 // nothing is.
 std::string DescriptorShortage(const std::string& Driver);
 
+// Names the D-Bus session bus the libraries connect to, where the user
+// named none: the one in the runtime folder, never one launched for the
+// viewer.
+void NameTheSessionBus();
+
 // Fits GL's software renderer to the process's limits (its address space,
 // the threads it may make): where they are below what its number of
 // drawing threads needs (its default, or LP_NUM_THREADS as it reads that),

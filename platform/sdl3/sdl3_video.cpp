@@ -57,6 +57,7 @@ WindowSystemStart OpenWindowSystem(const std::string& ProgramName) {
     Refused.Said = true;
     return Refused;
   }
+  AskKeysInTheirLayouts();
   NameWindowsForTheirLauncher(ProgramName);
   NameKeysByWhatTheyStandFor();
   VideoDrivers Drivers;

@@ -39,3 +39,9 @@ void ForgetWaylandDisplay();
 // The line to say when the watched connection has failed or the compositor
 // has hung up; none while it holds.
 std::optional<std::string> WaylandDisplayLoss();
+
+// From now on a key of a virtual keyboard that comes before its layout is
+// told is looked up in the key's first layout: SDL 3.2 asks libxkbcommon
+// for it in no layout at all, which crashes. Call before the backend
+// connects.
+void AskKeysInTheirLayouts();

@@ -5,7 +5,9 @@
 // libdecor dies), and in its first events when the seat's keyboard sends
 // no keymap (a seat whose keyboard has gone: SDL's key state is never
 // made, and the keyboard's modifiers are applied to it all the same). The
-// viewer asks first, on a connection of its own.
+// viewer asks first, on a connection of its own. The SDL 3 build asks the
+// same, until SDL 3 is shown to start safely on each of them; a compositor
+// passed over for another display is said, with why.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>

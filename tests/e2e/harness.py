@@ -592,7 +592,12 @@ class Viewer:
         self.session = session
         self.server = server
         environment = server.env() if server is not None else dict(os.environ)
-        environment.update(env or {})
+        # A variable given as None is left out.
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.states = []
         command = (["wine", program] if wine else viewer_command(program, shell, command)) + list(args)
         self.fds = tuple(pass_fds)

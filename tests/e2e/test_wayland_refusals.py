@@ -6,13 +6,15 @@ one without an xdg_wm_base shell (a seat and nothing else, of our own:
 weston's fullscreen shell is gone from weston 15 on), and one whose seat's
 keyboard sends no keymap (sway, after a virtual keyboard has left its
 seat). Each with SDL_VIDEODRIVER as SDL reads it: unset (SDL's own
-choice), "wayland" in any case, and in a list."""
+choice), "wayland" in any case, and in a list. Where an X server is named
+too, the viewer shows there, and says in one line which compositor it
+passed over and why."""
 
 import select
 import subprocess
 
 from compositor import Compositor, Sway, Weston, _runtime_folder
-from harness import DEADLINE, env_path, viewer_command
+from harness import DEADLINE, SDL3, Viewer, XServer, env_path, viewer_command
 
 ASKED = ["", "wayland", "Wayland", "WAYLAND", "x11,wayland"]
 
@@ -67,3 +69,16 @@ def test_a_keyboard_without_a_keymap(session):
     sway.wait_event(lambda kind, body: kind == 0x15 and body.get("change") == "removed",
                     "the keyboard that typed did not leave sway's seat", since)
     refused(session, sway, "the seat's keyboard sends no keymap")
+
+    # With an X server named too: the window shows there, and the compositor
+    # passed over is said, once. SDL 2's own choice tries X11 first.
+    x = XServer(session)
+    for asked, passed_over in (("wayland,x11", True), (None, SDL3)):
+        viewer = Viewer(session, x, session.folder(f"on-x-{len(session.viewers)}"),
+                        env={"WAYLAND_DISPLAY": sway.display, "XDG_RUNTIME_DIR": str(sway.runtime),
+                             "SDL_VIDEODRIVER": asked}).start()
+        viewer.keys("Escape", settle=False)
+        assert viewer.wait_exit() == 0
+        expected = [f"glshapes: wayland on {sway.display}: the seat's keyboard sends no keymap; "
+                    f"showing the window on X11 display {x.name} instead"] if passed_over else []
+        assert viewer.err().splitlines() == expected, f"SDL_VIDEODRIVER={asked}: {viewer.err()!r}"

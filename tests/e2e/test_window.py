@@ -4,7 +4,10 @@ the render loop following the active state, resizing, closing, and no
 display."""
 
 import os
+import pwd
+import shutil
 import subprocess
+from pathlib import Path
 
 from harness import SDL3, Viewer, content_box, env_path, viewer_command
 
@@ -87,3 +90,46 @@ def test_no_display_says_so_in_one_line():
     assert done.returncode == 1
     lines = done.stderr.splitlines()
     assert len(lines) == 1 and "cannot open a display" in lines[0], done.stderr
+
+
+def test_with_no_session_bus_nothing_outlives_the_viewer(session, x):
+    # On X11 with no session bus (a user over ssh -X, a bare X server),
+    # libdbus would launch one for the viewer: dbus-launch and a daemon that
+    # outlive it until the X server ends, the bus's address on the display
+    # and in a file in the home. Without a runtime folder, and with one that
+    # holds no bus.
+    launcher = shutil.which("dbus-launch")
+    assert launcher, "dbus-launch is not installed (scripts/install-deps.sh test): the test would see nothing"
+    machine = next((p.read_text().strip() for p in (Path("/var/lib/dbus/machine-id"), Path("/etc/machine-id"))
+                    if p.is_file() and p.read_text().strip()), None)
+    assert machine, "no machine id: dbus-launch would launch nothing, and the test would see nothing"
+    selection = x.atom(f"_DBUS_SESSION_BUS_SELECTION_{pwd.getpwuid(os.getuid()).pw_name}_{machine}")
+    for runtime in (None, str(session.folder("runtime", texture=False))):
+        home = session.folder(f"home-{len(session.viewers)}", texture=False)
+        mark = f"{session.tmp.name}-{len(session.viewers)}"
+        viewer = Viewer(session, x, session.folder(f"here-{len(session.viewers)}"),
+                        env={"DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": runtime, "HOME": str(home),
+                             "GLSHAPES_TEST_MARK": mark}).start()
+        viewer.drawing(5)
+        viewer.keys("Escape", settle=False)
+        assert viewer.wait_exit() == 0, viewer.err()
+        left = processes_with(f"GLSHAPES_TEST_MARK={mark}")
+        owner = x.conn.get_selection_owner(selection)
+        owner = getattr(owner, "id", owner)
+        written = (home / ".dbus").exists()
+        assert (left, owner, written) == ([], 0, False), (
+            f"XDG_RUNTIME_DIR={runtime}: after the viewer, processes {left} of its own, "
+            f"the bus's selection owned by {owner}, ~/.dbus written: {written}")
+
+
+def processes_with(variable):
+    """Processes whose environment holds variable ("NAME=value")."""
+    found = []
+    for environ in Path("/proc").glob("[0-9]*/environ"):
+        try:
+            if variable.encode() in environ.read_bytes().split(b"\0"):
+                command = (environ.parent / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+                found.append(f"{environ.parent.name} {command}")
+        except OSError:
+            pass
+    return found
