@@ -30,7 +30,7 @@ RUN=(
 # package named here or in RUN (docs/testing.md says how to find which).
 TEST=(
   libgtest-dev libgmock-dev
-  xvfb xauth openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils imagemagick dbus-x11
   python3 python3-pytest python3-xlib python3-pil
   weston sway wtype grim
   clang libclang-rt-dev

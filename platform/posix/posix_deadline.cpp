@@ -175,3 +175,9 @@ void EndSoon(const char* Reason) {
   }
   Tell(LossByte);
 }
+
+void EndNowForLoss(const char* Reason) {
+  char Said[sizeof LossLine];
+  std::snprintf(Said, sizeof Said, "%s: %s\n", Program, Reason);
+  EndProcess(1, Said);
+}

@@ -81,6 +81,10 @@ void AwaitNoMore();
 // (no Reason), or where it may never come to say it, with "Program:
 // Reason" unless the loop says its line first.
 void EndSoon(const char* Reason = nullptr);
+// Ends the process now, with status 1 and "Program: Reason": where a
+// library is about to end it on a lost display its own way, with a line of
+// its own.
+[[noreturn]] void EndNowForLoss(const char* Reason);
 
 // Displays, for a backend over X11 and Wayland whose library offers its
 // video drivers by name.

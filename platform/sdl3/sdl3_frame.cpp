@@ -13,11 +13,25 @@ namespace {
 // window's gravity is north-west): with SDL's own resize and move, two
 // requests, the window under openbox did not settle at its stored place
 // (bench_startup_smoke: at 110 46 646 482).
+void* X11DisplayOf(const NativeWindow& Native) {
+  if (Native.SystemWindow == 0) return nullptr;
+  return SDL_GetPointerProperty(SDL_GetWindowProperties(Native.Window), SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
+}
+
 bool ConfigureX11Frame(const NativeWindow& Native, int X, int Y, int Width, int Height) {
-  void* Display = SDL_GetPointerProperty(SDL_GetWindowProperties(Native.Window), SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
-  if (Native.SystemWindow == 0 || Display == nullptr) return false;
+  void* Display = X11DisplayOf(Native);
+  if (Display == nullptr) return false;
   ConfigureX11Window(Display, Native.SystemWindow, X, Y, Width, Height);
   return true;
+}
+
+// The frame as the window manager tells it. On X11 it is read from the
+// server: SDL 3.2.10 reads _NET_FRAME_EXTENTS once, as the window shows,
+// and kwin_x11 tells it later (the outer frame was 650x544 there).
+bool FrameOf(const NativeWindow& Native, int& Top, int& Left, int& Bottom, int& Right) {
+  if (void* Display = X11DisplayOf(Native))
+    return X11FrameExtents(Display, Native.SystemWindow, Left, Right, Top, Bottom);
+  return SDL_GetWindowBordersSize(Native.Window, &Top, &Left, &Bottom, &Right);
 }
 
 // The client area that the stored outer size leaves under a classic frame
@@ -53,7 +67,7 @@ void FitFrame(NativeWindow& Native) {
     return;
   }
   int Top = 0, Left = 0, Bottom = 0, Right = 0;
-  if (!SDL_GetWindowBordersSize(Shown, &Top, &Left, &Bottom, &Right) || (Top | Left | Bottom | Right) == 0) return;
+  if (!FrameOf(Native, Top, Left, Bottom, Right) || (Top | Left | Bottom | Right) == 0) return;
   Native.FrameFitted = true;
   const FormProperties& P = Native.Properties;
   const int Width = std::max(P.Width - Left - Right, 1), Height = std::max(P.Height - Top - Bottom, 1);

@@ -79,8 +79,9 @@ std::uint16_t VirtualKeyFromSDL(SDL_Keycode SDLKeyCode);
 TShiftState ShiftStateFromSDL(SDL_Keymod SDLModifiers);
 
 // Watches for the window's destruction by another X11 client, which wakes
-// the loop with a quit request; again after the window is made anew;
-// forgotten as the viewer destroys it. Nothing elsewhere than X11.
+// the loop with a quit request, and fits the frame as the window manager
+// tells it; again after the window is made anew; forgotten as the viewer
+// destroys it. Nothing elsewhere than X11.
 void WatchX11WindowOf(NativeWindow& Native);
 void ForgetX11WindowOf(NativeWindow& Native);
 // The line to say once a watched window was destroyed; none before.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// SDL 3's X11 windows and events for the watch on their destruction
-// (platform/x11/): every X11 event passes a hook first. The destruction of
+// SDL 3's X11 windows and events for the watch on their destruction and
+// their frame (platform/x11/): every X11 event passes a hook first. The destruction of
 // a watched window wakes the loop with a quit to see it, and should the
 // loop not come to it, the deadline's keeper ends the process 2 s later
 // with the line: under openbox on Debian 13 the loop never came back to an
@@ -15,11 +15,23 @@ namespace {
 constexpr const char* Destruction = "the window was destroyed by another program";
 bool Lost = false;
 
-bool Destroyed(void*, XEvent* Event) {
+// The window manager's frame, told after the window showed, is fitted
+// as it comes: SDL tells no event of it.
+void FitFrameOf(unsigned long Shown) {
+  int Count = 0;
+  SDL_Window** Windows = SDL_GetWindows(&Count);
+  for (int I = 0; Windows != nullptr && I < Count; ++I)
+    if (NativeWindow* Native = NativeWindowOfID(SDL_GetWindowID(Windows[I])); Native != nullptr && Native->SystemWindow == Shown)
+      FitFrame(*Native);
+  SDL_free(Windows);
+}
+
+bool Watch(void*, XEvent* Event) {
   if (!Lost && X11WatchedWindowDestroyed(Event)) {
     Lost = true;
     EndSoon(Destruction);
   }
+  if (const unsigned long Framed = X11FrameToldOf(Event)) FitFrameOf(Framed);
   return true;
 }
 
@@ -35,7 +47,7 @@ void WatchX11WindowOf(NativeWindow& Native) {
   void* Display = SDL_GetPointerProperty(Properties, SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
   const auto Window = static_cast<unsigned long>(SDL_GetNumberProperty(Properties, SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0));
   if (Display == nullptr || Window == 0) return;
-  SDL_SetX11EventHook(Destroyed, nullptr);
+  SDL_SetX11EventHook(Watch, nullptr);
   Native.SystemWindow = Window;
   WatchX11Window(Display, Window);
 }

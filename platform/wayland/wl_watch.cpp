@@ -13,6 +13,18 @@
 // runs). A thread of the watch's own sleeps until the compositor hangs
 // up, and then tells the backend, whose deadline's keeper ends the
 // process 2 s later, with the line unless the loop has said it.
+//
+// Another library's connection may meet the loss first: libdecor's GTK
+// plugin (which libdecor takes where it is installed, as on GNOME) has GDK
+// open a connection of its own, and GDK ends the process at once, with a
+// line of its own, when a read from it or a flush fails ("Error reading
+// events from display: Broken pipe"); it runs inside SDL's event pump,
+// before SDL reads its own. The program's own definitions of those two
+// calls stand in for libwayland's wherever a library makes them: once the
+// viewer's window is up, such a failure on a connection other than SDL's,
+// whose compositor has hung up, is the loss, and ends the process with
+// the viewer's line.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -21,6 +33,7 @@
 #include <wayland-client.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -46,7 +59,34 @@ void* WaitForHangUp(void* Copy) {
   return nullptr;
 }
 
+using Call = int (*)(wl_display*);
+
+// libwayland's own definition of a call, found past the program's.
+Call Library(const char* Name) { return reinterpret_cast<Call>(dlsym(RTLD_NEXT, Name)); }
+
+int Checked(Call Made, wl_display* Display) {
+  if (Made == nullptr) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const int Result = Made(Display);
+  const int Error = errno;
+  if (Result < 0 && Watching && Display != Watched && PeerHungUp(wl_display_get_fd(Display))) EndNowForLoss(Reason);
+  errno = Error;
+  return Result;
+}
+
 }  // namespace
+
+extern "C" int wl_display_read_events(wl_display* Display) {
+  static const Call Made = Library("wl_display_read_events");
+  return Checked(Made, Display);
+}
+
+extern "C" int wl_display_flush(wl_display* Display) {
+  static const Call Made = Library("wl_display_flush");
+  return Checked(Made, Display);
+}
 
 void NameWaylandDisplay() {
   // Taken now: libwayland clears WAYLAND_SOCKET as it connects.

@@ -29,6 +29,12 @@ void WatchX11Window(void* Display, unsigned long Window);
 void ForgetX11Window(unsigned long Window);
 bool X11WatchedWindowDestroyed(const void* Event);
 
+// The frame the window manager tells around a window (_NET_FRAME_EXTENTS),
+// read from the server; false where none is told. X11FrameToldOf gives the
+// watched window whose frame an event tells anew, or 0.
+bool X11FrameExtents(void* Display, unsigned long Window, int& Left, int& Right, int& Top, int& Bottom);
+unsigned long X11FrameToldOf(const void* Event);
+
 // Places and sizes the window's frame in one request, by its corner (the
 // window's gravity is north-west), to a client area of Width x Height.
 void ConfigureX11Window(void* Display, unsigned long Window, int X, int Y, int Width, int Height);

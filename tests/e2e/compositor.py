@@ -72,7 +72,74 @@ class Compositor:
                                   **kwargs)
 
 
-class Weston(Compositor):
+class InAnXWindow:
+    """A compositor that draws its output in a window of a private Xvfb,
+    which has the X input focus: keys and the pointer go to it by XTest, and
+    a round trip to the compositor (wayland_sync) tells when it has handled
+    them. Its window is the attribute window, its X server x."""
+
+    # -- input, by XTest into the compositor's window
+
+    def sync(self):
+        """Returns once the compositor has handled what reached it so far,
+        input from the X server included, and sent on what it made."""
+        if self.sync_helper is None:
+            self.sync_helper = self.session.spawn([env_path("WAYLAND_SYNC")], "wayland_sync", env=self.env(),
+                                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.sync_helper.stdin.write(b"sync\n")
+        self.sync_helper.stdin.flush()
+        ready, _, _ = select.select([self.sync_helper.stdout], [], [], DEADLINE)
+        assert ready and self.sync_helper.stdout.readline() == b"synced\n", f"{self.name} did not answer a round trip"
+
+    def keys(self, *names):
+        self.x.keys(*names)
+        self.sync()
+
+    def pointer_to(self, x, y):
+        """The pointer to (x, y) of the compositor's output; off it where
+        negative."""
+        origin = self.x.geometry(self.window)
+        self.x.pointer_to(origin[0] + x, origin[1] + y)
+        self.sync()
+
+    def pointer_aside(self):
+        """The compositor's pointer to the output's bottom right corner,
+        where no window's client area reaches (each is placed inside the
+        output, with its decorations' shadow), and then the X pointer off
+        the compositor's window. A cursor stays drawn where the pointer was
+        last, and only its first pixel is on the output there."""
+        _, _, width, height = self.x.geometry(self.window)
+        self.pointer_to(width - 1, height - 1)
+        self.pointer_to(width + 20, height + 20)
+
+    def click(self, x, y, button=1):
+        """A press and a release at (x, y) of the output, each handled by
+        the compositor before the next."""
+        self.pointer_to(x, y)
+        for down in (True, False):
+            self.x.button(button, down)
+            self.sync()
+
+    # -- pictures
+
+    def shot(self):
+        """The compositor's output, in its pixels."""
+        return self.x.shot(self.window)
+
+    def picture_of(self, viewer):
+        """The viewer's client area on the compositor's output, of the size its
+        probe told last; its box on the output is its attribute box. None
+        while the output shows no such area."""
+        image = self.shot()
+        box = black_client_area(image, *viewer.latest.client)
+        if box is None:
+            return None
+        area = crop(image, box[2], box[3], box[0], box[1])
+        area.box = box
+        return area
+
+
+class Weston(InAnXWindow, Compositor):
     """weston, on its X11 back end in a private Xvfb (it gives a seat, and
     XTest types into it), or on another back end (backend="headless")."""
 
@@ -140,66 +207,6 @@ class Weston(Compositor):
             if wm_class and b"weston" in bytes(wm_class).lower() and self.x.viewable(window):
                 return window
         return None
-
-    # -- input, by XTest into weston's window
-
-    def sync(self):
-        """Returns once weston has handled what reached it so far, input
-        from the X server included, and sent on what it made."""
-        if self.sync_helper is None:
-            self.sync_helper = self.session.spawn([env_path("WAYLAND_SYNC")], "wayland_sync", env=self.env(),
-                                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.sync_helper.stdin.write(b"sync\n")
-        self.sync_helper.stdin.flush()
-        ready, _, _ = select.select([self.sync_helper.stdout], [], [], DEADLINE)
-        assert ready and self.sync_helper.stdout.readline() == b"synced\n", "weston did not answer a round trip"
-
-    def keys(self, *names):
-        self.x.keys(*names)
-        self.sync()
-
-    def pointer_to(self, x, y):
-        """The pointer to (x, y) of weston's output; off it where negative."""
-        origin = self.x.geometry(self.window)
-        self.x.pointer_to(origin[0] + x, origin[1] + y)
-        self.sync()
-
-    def pointer_aside(self):
-        """weston's pointer to the output's bottom right corner, where no
-        window's client area reaches (weston places each one inside the
-        output, with its decorations' shadow), and then the X pointer off
-        weston's window. A cursor stays drawn where weston's pointer was
-        last, and only its first pixel is on the output there."""
-        _, _, width, height = self.x.geometry(self.window)
-        self.pointer_to(width - 1, height - 1)
-        self.pointer_to(width + 20, height + 20)
-
-    def click(self, x, y, button=1):
-        """A press and a release at (x, y) of the output, each handled by
-        weston before the next."""
-        self.pointer_to(x, y)
-        for down in (True, False):
-            self.x.button(button, down)
-            self.sync()
-
-    # -- pictures
-
-    def shot(self):
-        """weston's output, in its pixels."""
-        return self.x.shot(self.window)
-
-    def picture_of(self, viewer):
-        """The viewer's client area on weston's output, of the size its
-        probe told last; its box on the output is its attribute box. None
-        while the output shows no such area."""
-        image = self.shot()
-        box = black_client_area(image, *viewer.latest.client)
-        if box is None:
-            return None
-        area = crop(image, box[2], box[3], box[0], box[1])
-        area.box = box
-        return area
-
 
 def keys_act(viewer, page_down="Next", nearer=None):
     """The keys, each counted in the probe's state, so that a key dropped

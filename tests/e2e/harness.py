@@ -321,7 +321,9 @@ class XServer:
         return name if name is not None else self.text(window, "WM_NAME")
 
     def clients(self):
-        """Top-level client windows, framed or not."""
+        """Top-level client windows, framed or not. A frame may be a client
+        window itself (mutter's, drawn by a client of its own): the windows
+        it holds are looked at too."""
         found = []
 
         def visit(window, depth):
@@ -332,7 +334,7 @@ class XServer:
             for child in children:
                 if self.prop(child, "WM_STATE") is not None or self.prop(child, "WM_CLASS") is not None:
                     found.append(child)
-                elif depth < 2:
+                if depth < 2:
                     visit(child, depth + 1)
 
         visit(self.root, 0)
@@ -401,8 +403,12 @@ class XServer:
         self.session.wait(active, what)
 
     def minimise(self, window):
+        """Asks for the window to be minimised, and waits until it is: not
+        viewable, or in the iconic state where the window manager keeps it
+        mapped (mutter, which draws its picture elsewhere)."""
         self._client_message(window, "WM_CHANGE_STATE", [3])  # IconicState
-        self.session.wait(lambda: not self.viewable(window), "the window was not minimised")
+        self.session.wait(lambda: not self.viewable(window) or self.cardinal(window, "WM_STATE") == 3,
+                          "the window was not minimised")
 
     def close_box(self, window):
         """The close box: the window manager is asked to close the window."""
@@ -457,7 +463,7 @@ class XServer:
         returns once the server has sent them on."""
         for name in names:
             *mods, key = name.split("+")
-            mods = [{"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}[m] for m in mods]
+            mods = [{"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}[m] for m in mods]
             for m in mods:
                 xtest.fake_input(self.conn, X.KeyPress, self.keycode(m))
             xtest.fake_input(self.conn, X.KeyPress, self.keycode(key))

@@ -39,10 +39,10 @@ def test_window_place_names_and_the_loop(session, x):
     draws_only_while_active(viewer)
 
 
-def draws_only_while_active(viewer):
+def draws_only_while_active(viewer, minimise=True):
     """Active, the viewer draws without pause; with another window active,
-    or minimised, it draws nothing and uses no processor time; active
-    again, restored, it draws again."""
+    or minimised (where the window manager minimises), it draws nothing and
+    uses no processor time; active again, restored, it draws again."""
     x, window = viewer.server, viewer.window
     viewer.drawing(20)
     x.activate(x.other_window())
@@ -50,6 +50,8 @@ def draws_only_while_active(viewer):
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while another window is active"
     viewer.activate()
     viewer.drawing(20, "no frames after reactivation")
+    if not minimise:
+        return
     x.minimise(window)
     ticks, frames = viewer.idle_ticks(1.0)
     assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"

@@ -1,0 +1,277 @@
+# SPDX-License-Identifier: MIT
+"""The desktops people use, as sources for the end-to-end tests beside
+openbox, weston and sway: X11 window managers on a private Xvfb (xfwm4,
+i3, IceWM, kwin_x11, mutter), and Wayland compositors (labwc headless,
+mutter and kwin nested in an Xvfb). Each runs in a runtime folder and home
+of its own, and is waited for by what it does once it serves clients.
+
+- An X11 manager is ready when it names itself on the root window
+  (_NET_SUPPORTING_WM_CHECK); the viewer's window is then found, driven
+  and looked at through the X server as under openbox (harness.XServer).
+- labwc says it is ready by its start-up command, which writes to a pipe
+  the test holds; a key binding of its configuration does the same for a
+  virtual keyboard's first key, which tells the keyboard is the seat's.
+  Windows are focused, minimised and closed through the foreign toplevel
+  protocol (wlrctl), keys typed by wtype, pictures taken by grim.
+- mutter and kwin nested draw their output in an X window; they are ready
+  once that window shows and a round trip to them is answered. Keys and
+  the pointer go to that window by XTest (compositor.InAnXWindow).
+"""
+
+import io
+import os
+import select
+import shutil
+import subprocess
+
+from PIL import Image, ImageChops
+from Xlib import X
+
+from compositor import Compositor, InAnXWindow, _runtime_folder, black_client_area
+from harness import DEADLINE, XServer
+
+# The X11 managers, by the name the tests give them: the command, and
+# whether it needs a session bus of its own.
+X11_MANAGERS = {
+    "xfwm4": (["xfwm4"], True),
+    "xfwm4-no-compositor": (["xfwm4", "--compositor=off"], True),
+    "i3": (["i3", "-c", "{config}"], False),
+    "icewm": (["icewm"], False),
+    "kwin_x11": (["kwin_x11"], True),
+    "mutter-x11": (["mutter", "--x11", "--replace", "--sm-disable"], True),
+}
+I3_CONFIG = "font pango:monospace 8\nfocus_follows_mouse no\n"
+
+
+def missing_programs(*programs):
+    return [p for p in programs if not shutil.which(p)]
+
+
+class X11Desktop(XServer):
+    """A private Xvfb with one of X11_MANAGERS in place of openbox."""
+
+    def __init__(self, session, manager):
+        self.manager = manager
+        super().__init__(session)
+
+    def start_wm(self):
+        command, bus = X11_MANAGERS[self.manager]
+        home = _runtime_folder(self.session, f"{self.manager}-{len(self.session.processes)}")
+        config = home / "i3.config"
+        config.write_text(I3_CONFIG)
+        command = [arg.format(config=config) for arg in command]
+        if bus:
+            command = ["dbus-run-session", "--", *command]
+        environment = dict(self.env(), HOME=str(home), XDG_RUNTIME_DIR=str(home), XDG_CONFIG_HOME=str(home / "config"))
+        self.session.spawn(command, self.manager, env=environment, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=open(self.session.tmp / f"{self.manager}.log", "ab"))
+        self.session.wait(lambda: self.prop(self.root, "_NET_SUPPORTING_WM_CHECK") is not None,
+                          f"{self.manager} did not start: {self.wm_log()[-600:]}")
+
+    def wm_log(self):
+        return (self.session.tmp / f"{self.manager}.log").read_text(errors="replace")
+
+
+def _wayland_environment(runtime):
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS")}
+    environment.update(HOME=str(runtime), XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(runtime / "config"))
+    return environment
+
+
+def _told(session, fifo, what, process, log):
+    """The first line written into the named pipe fifo, waited for."""
+    fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    said = b""
+    try:
+        def line():
+            nonlocal said
+            if process.poll() is not None:
+                raise AssertionError(f"{what}: it ended with status {process.returncode}: {log()[-600:]}")
+            ready, _, _ = select.select([fd], [], [], 0)
+            if ready:
+                said += os.read(fd, 256)
+            return said.endswith(b"\n")
+
+        session.wait(line, f"{what}: {log()[-600:]}", interval=0.05)
+    finally:
+        os.close(fd)
+    return said.decode().strip()
+
+
+LABWC_RC = """<?xml version="1.0"?>
+<labwc_config>
+  <core><decoration>server</decoration></core>
+  <placement><policy>center</policy></placement>
+  <keyboard>
+    <keybind key="F24"><action name="Execute" command="sh -c 'echo keyboard > {fifo}'"/></keybind>
+  </keyboard>
+</labwc_config>
+"""
+
+
+def framed_client_area(image, width, height):
+    """The box (x, y, width, height) of the viewer's client area on a
+    picture of an output whose background is as black as the viewer's
+    (labwc's, kwin's with no wallpaper), or None: the area a compositor
+    frames, a line on the left, right and bottom and the title bar above,
+    each of which runs the whole of the area's side where the cube inside
+    covers 0.6 of it at most."""
+    r, g, b = image.split()
+    lit = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 15 else 0)
+    columns = [x for x, n in enumerate(_lit_counts(lit, "columns")) if n >= height]
+    sides = [(a, b) for a in columns for b in columns if b - a - 1 == width]
+    for left, right in sides:
+        inside = lit.crop((left + 1, 0, right, image.height))
+        rows = {y for y, n in enumerate(_lit_counts(inside, "rows")) if n >= 0.98 * width}
+        # The bottom line's first row, under the area, and the title bar's
+        # last, over it (at scale 2 each line is two rows).
+        for bottom in sorted(rows):
+            if bottom - height - 1 in rows:
+                return (left + 1, bottom - height, width, height)
+    return None
+
+
+def _lit_counts(mask, which):
+    w, h = mask.size
+    if which == "columns":
+        return [round(m * h / 255) for m in mask.resize((w, 1), Image.BOX).tobytes()]
+    return [round(m * w / 255) for m in mask.resize((1, h), Image.BOX).tobytes()]
+
+
+def client_area(image, width, height):
+    """The viewer's client area on a picture of the output, as an image
+    whose attribute box is its place there; None where it cannot be told."""
+    box = black_client_area(image, width, height) or framed_client_area(image, width, height)
+    if box is None:
+        return None
+    area = image.crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
+    area.box = box
+    return area
+
+
+class Labwc(Compositor):
+    """labwc headless (the pixman renderer), with server-side decorations,
+    windows placed at the output's centre. keyboard=False leaves its seat
+    without a keyboard until add_keyboard."""
+
+    name = "labwc"
+
+    def __init__(self, session, scale=1, keyboard=True):
+        self.session = session
+        self.scale = scale
+        number = len(session.processes)
+        self.runtime = _runtime_folder(session, f"labwc-{number}")
+        config = self.runtime / "labwc"
+        config.mkdir()
+        ready, self.keyboard_fifo = self.runtime / "ready", self.runtime / "keyboard"
+        os.mkfifo(ready)
+        os.mkfifo(self.keyboard_fifo)
+        (config / "rc.xml").write_text(LABWC_RC.format(fifo=self.keyboard_fifo))
+        environment = dict(_wayland_environment(self.runtime), WLR_BACKENDS="headless", WLR_RENDERER="pixman",
+                           WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="1")
+        self.log_path = session.tmp / f"labwc-{number}.log"
+        self.process = session.spawn(["labwc", "-C", str(config), "-s", f"sh -c 'echo $WAYLAND_DISPLAY > {ready}'"],
+                                     "labwc", env=environment, cwd="/", stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"))
+        self.display = _told(session, ready, "labwc did not say it was ready", self.process, self.log)
+        # 1024x768 points at either scale.
+        self.run(["wlr-randr", "--output", "HEADLESS-1", "--custom-mode", f"{1024 * scale}x{768 * scale}",
+                  "--scale", str(scale)])
+        if keyboard:
+            self.add_keyboard()
+
+    def log(self):
+        return self.log_path.read_text(errors="replace")
+
+    def run(self, args):
+        done = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=DEADLINE)
+        assert done.returncode == 0, f"{' '.join(args)}: {done.stderr.decode(errors='replace')}"
+        return done.stdout
+
+    def add_keyboard(self):
+        """A virtual keyboard that stays on the seat. Its first key, F24, is
+        bound to a command that writes into a pipe: the word that the key
+        reached labwc, so the keyboard is the seat's."""
+        self.session.spawn(["wtype", "-k", "F24", "-s", "100000000"], "wtype", env=self.env(),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _told(self.session, self.keyboard_fifo, "the virtual keyboard did not come onto labwc's seat", self.process,
+              self.log)
+
+    def keys(self, *names):
+        """Types the keys (wtype's names) into the focused window; returns
+        once labwc has them: wtype ends after its last round trip."""
+        self.run(["wtype", *[arg for name in names for arg in ("-k", name)]])
+
+    def toplevel(self, action, app_id="org.glshapes.glshapes"):
+        """A window, by its app id, focused, minimised or closed as a task
+        bar does."""
+        self.run(["wlrctl", "toplevel", action, f"app_id:{app_id}"])
+
+    def shot(self):
+        return Image.open(io.BytesIO(self.run(["grim", "-t", "ppm", "-"]))).convert("RGB")
+
+    def picture_of(self, viewer):
+        return client_area(self.shot(), *viewer.latest.client)
+
+
+class Nested(InAnXWindow, Compositor):
+    """mutter or kwin, nested: its output is a window of a private Xvfb.
+    scale 2 where the compositor is given it at start. Its own process is
+    pid (the process started is the session bus's)."""
+
+    def __init__(self, session, name, scale=1):
+        self.session = session
+        self.name = name
+        self.scale = scale
+        number = len(session.processes)
+        self.runtime = _runtime_folder(session, f"{name}-{number}")
+        self.display = f"wayland-glshapes-{number}"
+        # At scale 2 the output has twice the pixels each way, so that the
+        # window (640x480 points) fits as at scale 1.
+        self.x = XServer(session, wm=False, screen="1400x1100x24" if scale == 1 else "2200x1700x24")
+        size = (1024, 768) if scale == 1 else (1600, 1200)
+        environment = dict(_wayland_environment(self.runtime), DISPLAY=self.x.name)
+        if name == "mutter":
+            environment["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{size[0]}x{size[1]}"
+            if scale != 1:
+                environment["MUTTER_DEBUG_DUMMY_MONITOR_SCALES"] = str(scale)
+            command = ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.display}"]
+            self.title = "mutter"
+        else:
+            environment["QT_QPA_PLATFORM"] = "xcb"
+            command = ["kwin_wayland", "--x11-display", self.x.name, "--socket", self.display, "--no-lockscreen",
+                       "--width", str(size[0]), "--height", str(size[1])]
+            self.title = "KDE Wayland Compositor"
+        self.log_path = session.tmp / f"{name}-{number}.log"
+        # The compositor under a session bus of its own; its own process id
+        # is told in a file, for its loss.
+        pid_file = self.runtime / "pid"
+        self.process = session.spawn(["dbus-run-session", "--", "sh", "-c", f'echo $$ > {pid_file}; exec "$@"', "sh",
+                                      *command], name, env=environment, cwd="/", stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"))
+        self.sync_helper = None
+
+        def shown():
+            if self.process.poll() is not None:
+                raise AssertionError(f"{name} ended with status {self.process.returncode}: {self.log()[-600:]}")
+            # A top-level window with no manager to mark it as a client's.
+            for window in self.x.root.query_tree().children:
+                title = self.x.title(window) or ""
+                if title.startswith(self.title) and self.x.viewable(window):
+                    return window
+            return None
+
+        self.window = session.wait(shown, f"{name}'s output window did not show: {self.log()[-600:]}")
+        session.wait(lambda: (self.runtime / self.display).exists(), f"{name} made no socket", interval=0.05)
+        self.sync()
+        self.pid = int(pid_file.read_text())
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.conn.sync()
+        self.pointer_aside()
+
+    def log(self):
+        return self.log_path.read_text(errors="replace")
+
+    def picture_of(self, viewer):
+        return client_area(self.shot(), *viewer.latest.client)
