@@ -3,9 +3,10 @@
 # Installs the Debian packages glshapes needs, and nothing when they are
 # all there already: SDL 3 where Debian ships it (13 on), SDL 2 on Debian
 # 12, and otherwise the same names on each release.
-# Usage: scripts/install-deps.sh [run | test]
-#   run   what building and running the viewer need (the default)
-#   test  that, and what the tests, the benchmarks, fuzzing and packaging need
+# Usage: scripts/install-deps.sh [run | test | desktops]
+#   run       what building and running the viewer need (the default)
+#   test      that, and what the tests, the benchmarks, fuzzing and packaging need
+#   desktops  that, and the desktops the desktops step tests on (Debian 13 on)
 # GLSHAPES_COMMAND names the command the user ran (./run.sh, ./test.sh),
 # for the lines said here; this script's own name by default.
 set -euo pipefail
@@ -38,10 +39,23 @@ TEST=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip bsdutils
 )
 
+# The desktops the desktops step tests on (Debian 13 on): X11 window
+# managers, with kwin's Breeze decorations (without them it draws none);
+# Wayland compositors and the tools that drive labwc; libdecor's GTK
+# plugin, which libdecor takes on GNOME where it is installed; a session
+# bus for those that want one.
+DESKTOPS=(
+  xfwm4 i3-wm icewm kwin-x11 kwin-style-breeze mutter
+  kwin-wayland labwc wlrctl wlr-randr libdecor-0-plugin-1-gtk dbus-daemon
+)
+
 case ${1:-run} in
   run) PACKAGES=("${RUN[@]}") ;;
   test) PACKAGES=("${RUN[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 [run | test]" >&2; exit 2 ;;
+  desktops)
+    [[ $SDL_DEV == libsdl3-dev ]] || { echo "$SAYS: the desktops' tests need Debian 13 or later" >&2; exit 1; }
+    PACKAGES=("${RUN[@]}" "${TEST[@]}" "${DESKTOPS[@]}") ;;
+  *) echo "usage: $0 [run | test | desktops]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -9,7 +9,7 @@
 # namespace of their own, so that their X servers and compositors cannot
 # meet the host's.
 #
-# Usage: scripts/test-release.sh [--arch ARCH [--qemu]] [--what all|linux|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE
+# Usage: scripts/test-release.sh [--arch ARCH [--qemu]] [--what all|linux|desktops|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE
 #   RELEASE   bookworm (12), trixie (13) or sid (unstable), or any suite
 #   --arch    the testbed's architecture (the host's by default; i386 runs
 #             natively on amd64)
@@ -21,6 +21,10 @@
 #             linux: the test packages, the normal build and its tests:
 #               the unit, GL and app tests, every X11 and Wayland group, the
 #               soaks and the package (no sanitizers, no Windows)
+#             desktops: the test packages and the desktops people use
+#               (Debian 13 on), in a testbed of its own beside the
+#               release's; the normal build, the desktops' tests, and the
+#               Wayland groups with libdecor's GTK plugin installed
 #             package: only the build dependencies, and the Debian package
 #               built from the tree with its build-time tests
 #             byte-order: only the build dependencies, and the tests of
@@ -48,7 +52,7 @@ WHAT=all
 FRESH=0
 QEMU=0
 USER_KIND=
-usage() { echo "usage: $0 [--arch ARCH [--qemu]] [--what all|linux|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
+usage() { echo "usage: $0 [--arch ARCH [--qemu]] [--what all|linux|desktops|package|byte-order|run] [--user sudo|plain] [--fresh] RELEASE" >&2; exit 2; }
 while [[ $# -gt 0 ]]; do
   case $1 in
     --arch) ARCH=${2:?}; shift 2 ;;
@@ -64,7 +68,7 @@ done
 FOREIGN=0
 [[ $ARCH == "$(dpkg --print-architecture)" ]] || FOREIGN=1
 ((FOREIGN || !QEMU)) || { echo "$0: --qemu is for a testbed of another architecture than this machine's" >&2; exit 2; }
-case $WHAT in all | linux | package | byte-order | run) ;; *) usage ;; esac
+case $WHAT in all | linux | desktops | package | byte-order | run) ;; *) usage ;; esac
 [[ $WHAT != run || -n ${DISPLAY:-} ]] || { echo "$0: --what run shows the viewer on DISPLAY, which is not set" >&2; exit 1; }
 case $USER_KIND in '' | sudo | plain) ;; *) usage ;; esac
 [[ $(id -u) == 0 ]] || { echo "$0: making a testbed and entering it need root" >&2; exit 1; }
@@ -94,6 +98,9 @@ fi
 
 CACHE=${GLSHAPES_TESTBEDS:-/var/cache/glshapes-testbeds}
 ROOT="$CACHE/$RELEASE-$ARCH"
+# The desktops' packages are many: a testbed of their own, so that the
+# release's own runs beside it on one without them.
+[[ $WHAT != desktops ]] || ROOT+=-desktops
 LOGS="$ROOT.logs"
 mkdir -p "$CACHE"
 # One run at a time in a testbed.
@@ -280,6 +287,14 @@ case $WHAT in
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON >/dev/null
       cmake --build build -j "$JOBS"
       ctest --test-dir build --output-on-failure -j "$JOBS"'
+    ;;
+  desktops)
+    as_tester online 'scripts/install-deps.sh desktops'
+    as_tester offline '
+      cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_DESKTOP_TESTS=ON >/dev/null
+      cmake --build build -j "$JOBS"
+      ctest --test-dir build --output-on-failure -j "$JOBS" -L desktops
+      ctest --test-dir build --output-on-failure -j "$JOBS" -R "^e2e_wayland(_loss)?\$"'
     ;;
   package)
     install_build_deps

@@ -189,11 +189,13 @@ class Labwc(Compositor):
         assert done.returncode == 0, f"{' '.join(args)}: {done.stderr.decode(errors='replace')}"
         return done.stdout
 
-    def add_keyboard(self):
-        """A virtual keyboard that stays on the seat. Its first key, F24, is
-        bound to a command that writes into a pipe: the word that the key
-        reached labwc, so the keyboard is the seat's."""
-        self.session.spawn(["wtype", "-k", "F24", "-s", "100000000"], "wtype", env=self.env(),
+    def add_keyboard(self, holding=None):
+        """A virtual keyboard that stays on the seat, holding down the key
+        named where told for 2 s. Its first key, F24, is bound to a command that
+        writes into a pipe: the word that the key reached labwc, so the
+        keyboard is the seat's."""
+        held = ["-P", holding, "-s", "2000", "-p", holding] if holding else []
+        self.session.spawn(["wtype", "-k", "F24", *held, "-s", "100000000"], "wtype", env=self.env(),
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _told(self.session, self.keyboard_fifo, "the virtual keyboard did not come onto labwc's seat", self.process,
               self.log)

@@ -135,20 +135,21 @@ def test_labwc(session):
 
 def test_labwc_a_keyboard_that_comes_after_the_viewer(session):
     # The seat has no keyboard as the viewer starts; a virtual one comes
-    # (as an on-screen keyboard's, a remote desktop's, wtype's), and its
-    # keys reach the viewer, each before labwc has told its layout. Ten
-    # times: SDL 3.2 crashed on it in about two runs of three.
-    for run in range(10):
-        labwc = Labwc(session, keyboard=False)
-        viewer = Viewer(session, labwc, session.folder(f"here-{run}"))
-        viewer.wait_state(lambda s: s.event == "wait", "the viewer did not wait for the focus", since=0)
-        labwc.add_keyboard()
-        viewer.wait_state(lambda s: s.event == "swap" and s.active, f"run {run}: no frames with the keyboard's focus",
-                          since=0)
-        assert viewer.keys("F2").shape == 1, f"run {run}"
-        labwc.keys("Escape")
-        assert viewer.wait_exit() == 0, f"run {run}: {viewer.err()}"
-        labwc.stop()
+    # (an on-screen keyboard's, a remote desktop's, wtype's) while another
+    # client has the focus, and holds F2 down as the viewer is given the
+    # focus: the key comes with the focus, before labwc has told the
+    # viewer the keyboard's layout (SDL 3.2 crashed on it). Then it types.
+    labwc = Labwc(session, keyboard=False)
+    viewer = Viewer(session, labwc, session.folder("here"))
+    viewer.wait_state(lambda s: s.event == "wait", "the viewer did not wait for the focus", since=0)
+    labwc.client(["weston-flower"], "weston-flower")
+    labwc.run(["wlrctl", "toplevel", "waitfor", "app_id:org.freedesktop.weston.flower", "state:active"])
+    labwc.add_keyboard(holding="F2")
+    labwc.toplevel("focus")
+    viewer.wait_state(lambda s: s.event == "swap" and s.active, "no frames with the keyboard's focus", since=0)
+    assert viewer.keys("F2").shape == 1
+    labwc.keys("Escape")
+    assert viewer.wait_exit() == 0, viewer.err()
 
 
 @pytest.mark.parametrize("name", ["mutter", "kwin"])
