@@ -25,6 +25,7 @@ set(SYSTEM_HEADERS
   "SDL 3" "^SDL3/" "sdl3"
   "X11" "^X11/" "sdl2|sdl3|x11"
   "Wayland" "^wayland-" "sdl2|sdl3|wayland"
+  "libxkbcommon" "^xkbcommon/" "wayland"
   "the Windows API" "^(windows|winuser|wingdi|shellapi|commctrl)\\.h$" "win32"
   "the system's GL" "^(GL|OpenGL|EGL)/" "sdl2|sdl3|win32|.")
 set(OS_MACROS "_WIN32|_WIN64|__linux__|__APPLE__|__unix__|__MINGW32__|__GLIBC__")
