@@ -21,7 +21,6 @@ of its own, and is waited for by what it does once it serves clients.
 import io
 import os
 import select
-import shutil
 import subprocess
 
 from PIL import Image, ImageChops
@@ -43,8 +42,13 @@ X11_MANAGERS = {
 I3_CONFIG = "font pango:monospace 8\nfocus_follows_mouse no\n"
 
 
-def missing_programs(*programs):
-    return [p for p in programs if not shutil.which(p)]
+def mutter_runs(how):
+    """Whether this mutter runs so ("--x11", "--nested"): mutter 49 and
+    later (unstable's) have neither, and their headless mode has a seat
+    with no keyboard."""
+    done = subprocess.run(["mutter", "--help"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=DEADLINE)
+    return how in done.stdout.split()
 
 
 class X11Desktop(XServer):
@@ -139,10 +143,30 @@ def _lit_counts(mask, which):
     return [round(m * w / 255) for m in mask.resize((1, h), Image.BOX).tobytes()]
 
 
+def titled_client_area(image, width, height):
+    """The box of the viewer's client area on such a picture where the
+    frame is a title bar alone (kwin 6.7's Breeze): the area is under the
+    last row of the bar, which is lit across the area's width exactly."""
+    r, g, b = image.split()
+    lit = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 15 else 0)
+
+    def span(y):
+        row = lit.crop((0, y, image.width, y + 1))
+        box = row.getbbox()
+        return (box[0], row.histogram()[255]) if box else (0, 0)
+
+    for y in range(image.height - height - 1):
+        left, count = span(y)
+        if count == width and span(y + 1)[1] < width and span(y)[0] + width <= image.width:
+            return (left, y + 1, width, height)
+    return None
+
+
 def client_area(image, width, height):
     """The viewer's client area on a picture of the output, as an image
     whose attribute box is its place there; None where it cannot be told."""
-    box = black_client_area(image, width, height) or framed_client_area(image, width, height)
+    box = (black_client_area(image, width, height) or framed_client_area(image, width, height)
+           or titled_client_area(image, width, height))
     if box is None:
         return None
     area = image.crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
@@ -190,15 +214,17 @@ class Labwc(Compositor):
         return done.stdout
 
     def add_keyboard(self, holding=None):
-        """A virtual keyboard that stays on the seat, holding down the key
-        named where told for 2 s. Its first key, F24, is bound to a command that
-        writes into a pipe: the word that the key reached labwc, so the
-        keyboard is the seat's."""
-        held = ["-P", holding, "-s", "2000", "-p", holding] if holding else []
-        self.session.spawn(["wtype", "-k", "F24", *held, "-s", "100000000"], "wtype", env=self.env(),
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """A virtual keyboard that stays on the seat; or, where a key is
+        named, one that holds it down for 2 s and goes. Its first key, F24,
+        is bound to a command that writes into a pipe: the word that the key
+        reached labwc, so the keyboard is the seat's. Returns its process."""
+        then = ["-P", holding, "-s", "2000", "-p", holding] if holding else ["-s", "100000000"]
+        keyboard = self.session.spawn(["wtype", "-k", "F24", *then], "wtype", env=self.env(),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
         _told(self.session, self.keyboard_fifo, "the virtual keyboard did not come onto labwc's seat", self.process,
               self.log)
+        return keyboard
 
     def keys(self, *names):
         """Types the keys (wtype's names) into the focused window; returns

@@ -20,7 +20,7 @@ import time
 import pytest
 
 from compositor import centred_cube, keys_act, sharper_than_doubled
-from desktops import Labwc, Nested, X11Desktop
+from desktops import Labwc, Nested, X11Desktop, mutter_runs
 from harness import Viewer, textured_face
 from test_display_loss import lose_display
 from test_window import draws_only_while_active, square_ok
@@ -55,6 +55,8 @@ def ends_within_2_s_saying_so(viewer, milliseconds, display, wayland=False):
 
 @pytest.mark.parametrize("manager", [*STACKING, "i3"])
 def test_x11_window_managers(session, manager):
+    if manager == "mutter-x11" and not mutter_runs("--x11"):
+        pytest.skip("this mutter has no X11 session (mutter 49 on)")
     x = X11Desktop(session, manager)
     viewer = Viewer(session, x, session.folder("here"))
     viewer.find_window()
@@ -127,9 +129,13 @@ def test_labwc(session):
     labwc.toplevel("close")
     assert viewer.wait_exit() == 0, viewer.err()
 
+    # A keyboard that typed and went may leave the seat with none that has
+    # a keymap (labwc 0.20), which the viewer refuses: one is added first.
+    labwc.add_keyboard()
     second = start_on(session, labwc, "there")
     labwc.keys("Escape")
     assert second.wait_exit() == 0, second.err()
+    labwc.add_keyboard()
     loses(session, labwc, start_on(session, labwc, "lost"))
 
 
@@ -144,16 +150,22 @@ def test_labwc_a_keyboard_that_comes_after_the_viewer(session):
     viewer.wait_state(lambda s: s.event == "wait", "the viewer did not wait for the focus", since=0)
     labwc.client(["weston-flower"], "weston-flower")
     labwc.run(["wlrctl", "toplevel", "waitfor", "app_id:org.freedesktop.weston.flower", "state:active"])
-    labwc.add_keyboard(holding="F2")
+    holding = labwc.add_keyboard(holding="F2")
     labwc.toplevel("focus")
     viewer.wait_state(lambda s: s.event == "swap" and s.active, "no frames with the keyboard's focus", since=0)
-    assert viewer.keys("F2").shape == 1
+    # The key held as the focus came counts as pressed on SDL 3.4, not on
+    # 3.2: the shape after it is the one F2 steps on from.
+    session.wait(lambda: holding.poll() is not None, "the keyboard holding F2 did not go")
+    shape = viewer.settle().shape
+    assert viewer.keys("F2").shape == (shape + 1) % 6
     labwc.keys("Escape")
     assert viewer.wait_exit() == 0, viewer.err()
 
 
 @pytest.mark.parametrize("name", ["mutter", "kwin"])
 def test_nested_compositors(session, name):
+    if name == "mutter" and not mutter_runs("--nested"):
+        pytest.skip("this mutter runs nested no more (mutter 49 on)")
     compositor = Nested(session, name)
     viewer = start_on(session, compositor)
     viewer.drawing(10)
@@ -186,6 +198,8 @@ def test_nested_compositors(session, name):
 
 @pytest.mark.parametrize("name", ["labwc", "mutter"])
 def test_scale_2(session, name):
+    if name == "mutter" and not mutter_runs("--nested"):
+        pytest.skip("this mutter runs nested no more (mutter 49 on)")
     compositor = Labwc(session, scale=2) if name == "labwc" else Nested(session, name, scale=2)
     viewer = start_on(session, compositor)
     state = viewer.drawing(5)

@@ -66,9 +66,11 @@ def test_the_window_the_cube_and_the_keys(session, weston):
 def test_the_close_button_ends_it(session, weston):
     viewer = start_viewer(session, weston)
     x, y, width, _ = viewer.picture("no client area on the output").box
-    # The close button is the last square at the right of the title bar,
-    # above the client area.
-    weston.click(x + width - 12, y - 12)
+    # The close button is at the right of the title bar, above the client
+    # area: the last square of libdecor's cairo plugin's, the cross of its
+    # GTK plugin's (centred 18 pixels in from either edge).
+    weston.pointer_to(x + width - 24, y - 24)
+    weston.click(x + width - 18, y - 18)
     assert viewer.wait_exit() == 0
 
 
