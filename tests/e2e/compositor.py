@@ -234,8 +234,11 @@ def turn_and_stop(viewer):
 def said(viewer):
     """The viewer's standard error, less Mesa's own warnings: on a machine
     without a GPU, newer Mesa tells of each driver it tried before the
-    software one as EGL starts."""
-    return [line for line in viewer.err().splitlines() if not line.startswith("MESA")]
+    software one as EGL starts; and less glycin's, the image loader of
+    unstable's GTK (which libdecor's GTK plugin loads), which warns that
+    it has no sandbox where user namespaces are not given (a testbed)."""
+    return [line for line in viewer.err().splitlines()
+            if not line.startswith(("MESA", "WARNING: Glycin running without sandbox"))]
 
 
 def black_client_area(image, width, height):
