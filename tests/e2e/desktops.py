@@ -64,9 +64,9 @@ class X11Desktop(XServer):
         config = home / "i3.config"
         config.write_text(I3_CONFIG)
         command = [arg.format(config=config) for arg in command]
-        if bus:
-            command = ["dbus-run-session", "--", *command]
         environment = dict(self.env(), HOME=str(home), XDG_RUNTIME_DIR=str(home), XDG_CONFIG_HOME=str(home / "config"))
+        if bus:
+            environment["DBUS_SESSION_BUS_ADDRESS"] = session_bus(self.session)
         self.session.spawn(command, self.manager, env=environment, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=open(self.session.tmp / f"{self.manager}.log", "ab"))
         self.session.wait(lambda: self.prop(self.root, "_NET_SUPPORTING_WM_CHECK") is not None,
@@ -76,6 +76,19 @@ class X11Desktop(XServer):
         return (self.session.tmp / f"{self.manager}.log").read_text(errors="replace")
 
 
+def session_bus(session):
+    """A D-Bus session bus of the test's own, ended with the session (as
+    dbus-run-session would not: ended itself, it leaves its bus running).
+    Returns its address."""
+    daemon = session.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                           "dbus-daemon", stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    ready, _, _ = select.select([daemon.stdout], [], [], DEADLINE)
+    address = daemon.stdout.readline().decode().strip() if ready else ""
+    assert address, "the session bus did not start"
+    return address
+
+
 def _wayland_environment(runtime):
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS")}
@@ -83,24 +96,33 @@ def _wayland_environment(runtime):
     return environment
 
 
-def _told(session, fifo, what, process, log):
-    """The first line written into the named pipe fifo, waited for."""
-    fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-    said = b""
-    try:
+class Pipe:
+    """A named pipe that a command writes a line into, held open both ways
+    by the test from the start: a write never blocks, whether or not the
+    test waits for it then."""
+
+    def __init__(self, path):
+        os.mkfifo(path)
+        self.path = path
+        self.fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)
+        self.said = b""
+
+    def told(self, session, what, process, log):
+        """The next line written, waited for; process's end is a failure."""
         def line():
-            nonlocal said
             if process.poll() is not None:
                 raise AssertionError(f"{what}: it ended with status {process.returncode}: {log()[-600:]}")
-            ready, _, _ = select.select([fd], [], [], 0)
+            ready, _, _ = select.select([self.fd], [], [], 0)
             if ready:
-                said += os.read(fd, 256)
-            return said.endswith(b"\n")
+                self.said += os.read(self.fd, 256)
+            return b"\n" in self.said
 
         session.wait(line, f"{what}: {log()[-600:]}", interval=0.05)
-    finally:
-        os.close(fd)
-    return said.decode().strip()
+        first, self.said = self.said.split(b"\n", 1)
+        return first.decode().strip()
+
+    def close(self):
+        os.close(self.fd)
 
 
 LABWC_RC = """<?xml version="1.0"?>
@@ -188,17 +210,16 @@ class Labwc(Compositor):
         self.runtime = _runtime_folder(session, f"labwc-{number}")
         config = self.runtime / "labwc"
         config.mkdir()
-        ready, self.keyboard_fifo = self.runtime / "ready", self.runtime / "keyboard"
-        os.mkfifo(ready)
-        os.mkfifo(self.keyboard_fifo)
-        (config / "rc.xml").write_text(LABWC_RC.format(fifo=self.keyboard_fifo))
+        ready, self.keyboard = Pipe(self.runtime / "ready"), Pipe(self.runtime / "keyboard")
+        session.at_exit += [ready.close, self.keyboard.close]
+        (config / "rc.xml").write_text(LABWC_RC.format(fifo=self.keyboard.path))
         environment = dict(_wayland_environment(self.runtime), WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                            WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="1")
         self.log_path = session.tmp / f"labwc-{number}.log"
-        self.process = session.spawn(["labwc", "-C", str(config), "-s", f"sh -c 'echo $WAYLAND_DISPLAY > {ready}'"],
+        self.process = session.spawn(["labwc", "-C", str(config), "-s", f"sh -c 'echo $WAYLAND_DISPLAY > {ready.path}'"],
                                      "labwc", env=environment, cwd="/", stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"))
-        self.display = _told(session, ready, "labwc did not say it was ready", self.process, self.log)
+        self.display = ready.told(session, "labwc did not say it was ready", self.process, self.log)
         # 1024x768 points at either scale.
         self.run(["wlr-randr", "--output", "HEADLESS-1", "--custom-mode", f"{1024 * scale}x{768 * scale}",
                   "--scale", str(scale)])
@@ -222,8 +243,7 @@ class Labwc(Compositor):
         keyboard = self.session.spawn(["wtype", "-k", "F24", *then], "wtype", env=self.env(),
                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
-        _told(self.session, self.keyboard_fifo, "the virtual keyboard did not come onto labwc's seat", self.process,
-              self.log)
+        self.keyboard.told(self.session, "the virtual keyboard did not come onto labwc's seat", self.process, self.log)
         return keyboard
 
     def keys(self, *names):
@@ -245,8 +265,8 @@ class Labwc(Compositor):
 
 class Nested(InAnXWindow, Compositor):
     """mutter or kwin, nested: its output is a window of a private Xvfb.
-    scale 2 where the compositor is given it at start. Its own process is
-    pid (the process started is the session bus's)."""
+    scale 2 where the compositor is given it at start, a session bus of its
+    own."""
 
     def __init__(self, session, name, scale=1):
         self.session = session
@@ -272,11 +292,8 @@ class Nested(InAnXWindow, Compositor):
                        "--width", str(size[0]), "--height", str(size[1])]
             self.title = "KDE Wayland Compositor"
         self.log_path = session.tmp / f"{name}-{number}.log"
-        # The compositor under a session bus of its own; its own process id
-        # is told in a file, for its loss.
-        pid_file = self.runtime / "pid"
-        self.process = session.spawn(["dbus-run-session", "--", "sh", "-c", f'echo $$ > {pid_file}; exec "$@"', "sh",
-                                      *command], name, env=environment, cwd="/", stdin=subprocess.DEVNULL,
+        environment["DBUS_SESSION_BUS_ADDRESS"] = session_bus(session)
+        self.process = session.spawn(command, name, env=environment, cwd="/", stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"))
         self.sync_helper = None
 
@@ -293,7 +310,6 @@ class Nested(InAnXWindow, Compositor):
         self.window = session.wait(shown, f"{name}'s output window did not show: {self.log()[-600:]}")
         session.wait(lambda: (self.runtime / self.display).exists(), f"{name} made no socket", interval=0.05)
         self.sync()
-        self.pid = int(pid_file.read_text())
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.conn.sync()
         self.pointer_aside()

@@ -13,8 +13,6 @@ have the output's pixels. On labwc a virtual keyboard that comes after the viewe
 into it. Run by the desktops step (scripts/test-release.sh --what
 desktops), which installs them."""
 
-import os
-import signal
 import time
 
 import pytest
@@ -93,7 +91,7 @@ def start_on(session, compositor, folder="here"):
 
 
 def loses(session, compositor, viewer):
-    os.kill(getattr(compositor, "pid", compositor.process.pid), signal.SIGKILL)
+    compositor.process.kill()
     began = time.monotonic()
     viewer.wait_exit(10, "the viewer did not end within 10 s of losing its compositor")
     ends_within_2_s_saying_so(viewer, (time.monotonic() - began) * 1000, compositor.display, wayland=True)
