@@ -9,15 +9,16 @@
 
 namespace {
 
-// On X11 the frame is placed and sized in one request, by its corner (the
-// window's gravity is north-west): with SDL's own resize and move, two
-// requests, the window under openbox did not settle at its stored place
-// (bench_startup_smoke: at 110 46 646 482).
+// The X11 display the window is on; null elsewhere.
 void* X11DisplayOf(const NativeWindow& Native) {
   if (Native.SystemWindow == 0) return nullptr;
   return SDL_GetPointerProperty(SDL_GetWindowProperties(Native.Window), SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
 }
 
+// On X11 the frame is placed and sized in one request, by its corner (the
+// window's gravity is north-west): with SDL's own resize and move, two
+// requests, the window under openbox did not settle at its stored place
+// (bench_startup_smoke: at 110 46 646 482).
 bool ConfigureX11Frame(const NativeWindow& Native, int X, int Y, int Width, int Height) {
   void* Display = X11DisplayOf(Native);
   if (Display == nullptr) return false;

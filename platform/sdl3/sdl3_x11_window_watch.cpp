@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SDL 3's X11 windows and events for the watch on their destruction and
-// their frame (platform/x11/): every X11 event passes a hook first. The destruction of
-// a watched window wakes the loop with a quit to see it, and should the
-// loop not come to it, the deadline's keeper ends the process 2 s later
-// with the line: under openbox on Debian 13 the loop never came back to an
+// their frame (platform/x11/): every X11 event passes a hook first. The
+// destruction of a watched window wakes the loop with a quit to see it,
+// and should the loop not come to it, the deadline's keeper ends the
+// process 2 s later with the line: under openbox on Debian 13 the loop never came back to an
 // event pushed for it (e2e_hostile, a window destroyed by another client,
 // both while drawing and while inactive).
 #include "platform/posix/posix_platform.h"
@@ -20,9 +20,10 @@ bool Lost = false;
 void FitFrameOf(unsigned long Shown) {
   int Count = 0;
   SDL_Window** Windows = SDL_GetWindows(&Count);
-  for (int I = 0; Windows != nullptr && I < Count; ++I)
-    if (NativeWindow* Native = NativeWindowOfID(SDL_GetWindowID(Windows[I])); Native != nullptr && Native->SystemWindow == Shown)
-      FitFrame(*Native);
+  for (int I = 0; Windows != nullptr && I < Count; ++I) {
+    NativeWindow* Native = NativeWindowOfID(SDL_GetWindowID(Windows[I]));
+    if (Native != nullptr && Native->SystemWindow == Shown) FitFrame(*Native);
+  }
   SDL_free(Windows);
 }
 

@@ -49,7 +49,8 @@ unsigned long X11FrameToldOf(const void* Event) {
   if (Told == nullptr || Told->type != PropertyNotify || Told->xproperty.state != PropertyNewValue ||
       Told->xproperty.atom != FrameExtents)
     return 0;
-  return std::find(Watched.begin(), Watched.end(), Told->xproperty.window) != Watched.end() ? Told->xproperty.window : 0;
+  const bool Ours = std::find(Watched.begin(), Watched.end(), Told->xproperty.window) != Watched.end();
+  return Ours ? Told->xproperty.window : 0;
 }
 
 bool X11FrameExtents(void* Opened, unsigned long Shown, int& Left, int& Right, int& Top, int& Bottom) {
