@@ -24,8 +24,7 @@
 #             desktops: the test packages and the desktops people use
 #               (Debian 13 on), in a testbed of its own beside the
 #               release's; the normal build, the desktops' tests, and the
-#               Wayland groups with libdecor's GTK plugin installed (each
-#               loss case once, for the step's time)
+#               Wayland groups with libdecor's GTK plugin installed
 #             package: only the build dependencies, and the Debian package
 #               built from the tree with its build-time tests
 #             byte-order: only the build dependencies, and the tests of
@@ -295,7 +294,7 @@ case $WHAT in
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLSHAPES_WERROR=ON -DGLSHAPES_DESKTOP_TESTS=ON >/dev/null
       cmake --build build -j "$JOBS"
       ctest --test-dir build --output-on-failure -j "$JOBS" -L desktops
-      WAYLAND_LOSS_RUNS=1 ctest --test-dir build --output-on-failure -j "$JOBS" -R "^e2e_wayland(_loss)?\$"'
+      ctest --test-dir build --output-on-failure -j "$JOBS" -R "^e2e_wayland(_loss)?\$"'
     ;;
   package)
     install_build_deps
