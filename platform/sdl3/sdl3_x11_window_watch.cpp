@@ -3,9 +3,9 @@
 // their frame (platform/x11/): every X11 event passes a hook first. The
 // destruction of a watched window wakes the loop with a quit to see it,
 // and should the loop not come to it, the deadline's keeper ends the
-// process 2 s later with the line: under openbox on Debian 13 the loop never came back to an
-// event pushed for it (e2e_hostile, a window destroyed by another client,
-// both while drawing and while inactive).
+// process 2 s later with the line: under openbox on Debian 13 the loop
+// never came back to an event pushed for it (e2e_hostile, a window
+// destroyed by another client, both while drawing and while inactive).
 #include "platform/posix/posix_platform.h"
 #include "platform/sdl3/sdl3_internal.h"
 #include "platform/x11/x11_platform.h"

@@ -29,8 +29,8 @@ void WatchX11Window(void* Display, unsigned long Window);
 void ForgetX11Window(unsigned long Window);
 bool X11WatchedWindowDestroyed(const void* Event);
 
-// The frame the window manager tells around a window (_NET_FRAME_EXTENTS),
-// read from the server; false where none is told. X11FrameToldOf gives the
+// The frame the window manager tells around a watched window
+// (_NET_FRAME_EXTENTS), read from the server; false where none is told. X11FrameToldOf gives the
 // watched window whose frame an event tells anew, or 0.
 bool X11FrameExtents(void* Display, unsigned long Window, int& Left, int& Right, int& Top, int& Bottom);
 unsigned long X11FrameToldOf(const void* Event);

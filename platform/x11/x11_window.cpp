@@ -55,13 +55,12 @@ unsigned long X11FrameToldOf(const void* Event) {
 
 bool X11FrameExtents(void* Opened, unsigned long Shown, int& Left, int& Right, int& Top, int& Bottom) {
   auto* Connection = static_cast<Display*>(Opened);
-  const Atom Extents = XInternAtom(Connection, "_NET_FRAME_EXTENTS", False);
   Atom Type = None;
   int Format = 0;
   unsigned long Count = 0, After = 0;
   unsigned char* Data = nullptr;
-  if (XGetWindowProperty(Connection, Shown, Extents, 0, 4, False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data) !=
-      Success)
+  if (XGetWindowProperty(Connection, Shown, FrameExtents, 0, 4, False, XA_CARDINAL, &Type, &Format, &Count, &After,
+                         &Data) != Success)
     return false;
   const bool Told = Type == XA_CARDINAL && Format == 32 && Count == 4;
   if (Told) {

@@ -130,13 +130,7 @@ class InAnXWindow:
         """The viewer's client area on the compositor's output, of the size its
         probe told last; its box on the output is its attribute box. None
         while the output shows no such area."""
-        image = self.shot()
-        box = black_client_area(image, *viewer.latest.client)
-        if box is None:
-            return None
-        area = crop(image, box[2], box[3], box[0], box[1])
-        area.box = box
-        return area
+        return client_area(self.shot(), *viewer.latest.client)
 
 
 class Weston(InAnXWindow, Compositor):
@@ -268,6 +262,66 @@ def _counts(mask, which):
     if which == "columns":
         return [m * h / 255 for m in mask.resize((w, 1), Image.BOX).tobytes()]
     return [m * w / 255 for m in mask.resize((1, h), Image.BOX).tobytes()]
+
+
+def framed_client_area(image, width, height):
+    """The box (x, y, width, height) of the viewer's client area on a
+    picture of an output whose background is as black as the viewer's
+    (labwc's, kwin's with no wallpaper), or None: the area a compositor
+    frames, a line on the left, right and bottom and the title bar above,
+    each of which runs the whole of the area's side where the cube inside
+    covers 0.6 of it at most."""
+    lit = _lit(image)
+    columns = [x for x, n in enumerate(_counts(lit, "columns")) if round(n) >= height]
+    sides = [(a, b) for a in columns for b in columns if b - a - 1 == width]
+    for left, right in sides:
+        inside = lit.crop((left + 1, 0, right, image.height))
+        rows = {y for y, n in enumerate(_counts(inside, "rows")) if round(n) >= 0.98 * width}
+        # The bottom line's first row, under the area, and the title bar's
+        # last, over it (at scale 2 each line is two rows).
+        for bottom in sorted(rows):
+            if bottom - height - 1 in rows:
+                return (left + 1, bottom - height, width, height)
+    return None
+
+
+def _lit(image):
+    """A 0/255 picture of what is not black (a channel above 15)."""
+    r, g, b = image.split()
+    return ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 15 else 0)
+
+
+def titled_client_area(image, width, height):
+    """The box of the viewer's client area on such a picture where the
+    frame is a title bar alone (kwin 6.7's Breeze): the area is under the
+    last row of the bar, which is lit across the area's width exactly."""
+    lit = _lit(image)
+
+    def span(y):
+        """The row's first lit column, and how many are lit: exact, where
+        the box filter's means are not."""
+        row = lit.crop((0, y, image.width, y + 1))
+        box = row.getbbox()
+        return (box[0], row.histogram()[255]) if box else (0, 0)
+
+    below = span(0)
+    for y in range(image.height - height - 1):
+        (left, count), below = below, span(y + 1)
+        if count == width and below[1] < width:
+            return (left, y + 1, width, height)
+    return None
+
+
+def client_area(image, width, height):
+    """The viewer's client area on a picture of the output, as an image
+    whose attribute box is its place there; None where it cannot be told."""
+    box = (black_client_area(image, width, height) or framed_client_area(image, width, height)
+           or titled_client_area(image, width, height))
+    if box is None:
+        return None
+    area = crop(image, box[2], box[3], box[0], box[1])
+    area.box = box
+    return area
 
 
 def centred_cube(image):

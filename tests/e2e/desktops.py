@@ -23,10 +23,10 @@ import os
 import select
 import subprocess
 
-from PIL import Image, ImageChops
+from PIL import Image
 from Xlib import X
 
-from compositor import Compositor, InAnXWindow, _runtime_folder, black_client_area
+from compositor import Compositor, InAnXWindow, _runtime_folder, client_area
 from harness import DEADLINE, XServer
 
 # The X11 managers, by the name the tests give them: the command, and
@@ -99,7 +99,8 @@ def _wayland_environment(runtime):
 class Pipe:
     """A named pipe that a command writes a line into, held open both ways
     by the test from the start: a write never blocks, whether or not the
-    test waits for it then."""
+    test waits for it then. While waited on, an event source of the
+    session's."""
 
     def __init__(self, path):
         os.mkfifo(path)
@@ -107,17 +108,31 @@ class Pipe:
         self.fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)
         self.said = b""
 
+    def fileno(self):
+        return self.fd
+
+    def drain(self):
+        try:
+            while chunk := os.read(self.fd, 256):
+                self.said += chunk
+        except BlockingIOError:
+            pass
+
+    def pending(self):
+        return False
+
     def told(self, session, what, process, log):
         """The next line written, waited for; process's end is a failure."""
         def line():
             if process.poll() is not None:
                 raise AssertionError(f"{what}: it ended with status {process.returncode}: {log()[-600:]}")
-            ready, _, _ = select.select([self.fd], [], [], 0)
-            if ready:
-                self.said += os.read(self.fd, 256)
             return b"\n" in self.said
 
-        session.wait(line, f"{what}: {log()[-600:]}", interval=0.05)
+        session.sources.append(self)
+        try:
+            session.wait(line, f"{what}: {log()[-600:]}")
+        finally:
+            session.sources.remove(self)
         first, self.said = self.said.split(b"\n", 1)
         return first.decode().strip()
 
@@ -134,66 +149,6 @@ LABWC_RC = """<?xml version="1.0"?>
   </keyboard>
 </labwc_config>
 """
-
-
-def framed_client_area(image, width, height):
-    """The box (x, y, width, height) of the viewer's client area on a
-    picture of an output whose background is as black as the viewer's
-    (labwc's, kwin's with no wallpaper), or None: the area a compositor
-    frames, a line on the left, right and bottom and the title bar above,
-    each of which runs the whole of the area's side where the cube inside
-    covers 0.6 of it at most."""
-    r, g, b = image.split()
-    lit = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 15 else 0)
-    columns = [x for x, n in enumerate(_lit_counts(lit, "columns")) if n >= height]
-    sides = [(a, b) for a in columns for b in columns if b - a - 1 == width]
-    for left, right in sides:
-        inside = lit.crop((left + 1, 0, right, image.height))
-        rows = {y for y, n in enumerate(_lit_counts(inside, "rows")) if n >= 0.98 * width}
-        # The bottom line's first row, under the area, and the title bar's
-        # last, over it (at scale 2 each line is two rows).
-        for bottom in sorted(rows):
-            if bottom - height - 1 in rows:
-                return (left + 1, bottom - height, width, height)
-    return None
-
-
-def _lit_counts(mask, which):
-    w, h = mask.size
-    if which == "columns":
-        return [round(m * h / 255) for m in mask.resize((w, 1), Image.BOX).tobytes()]
-    return [round(m * w / 255) for m in mask.resize((1, h), Image.BOX).tobytes()]
-
-
-def titled_client_area(image, width, height):
-    """The box of the viewer's client area on such a picture where the
-    frame is a title bar alone (kwin 6.7's Breeze): the area is under the
-    last row of the bar, which is lit across the area's width exactly."""
-    r, g, b = image.split()
-    lit = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v > 15 else 0)
-
-    def span(y):
-        row = lit.crop((0, y, image.width, y + 1))
-        box = row.getbbox()
-        return (box[0], row.histogram()[255]) if box else (0, 0)
-
-    for y in range(image.height - height - 1):
-        left, count = span(y)
-        if count == width and span(y + 1)[1] < width and span(y)[0] + width <= image.width:
-            return (left, y + 1, width, height)
-    return None
-
-
-def client_area(image, width, height):
-    """The viewer's client area on a picture of the output, as an image
-    whose attribute box is its place there; None where it cannot be told."""
-    box = (black_client_area(image, width, height) or framed_client_area(image, width, height)
-           or titled_client_area(image, width, height))
-    if box is None:
-        return None
-    area = image.crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
-    area.box = box
-    return area
 
 
 class Labwc(Compositor):
@@ -316,6 +271,3 @@ class Nested(InAnXWindow, Compositor):
 
     def log(self):
         return self.log_path.read_text(errors="replace")
-
-    def picture_of(self, viewer):
-        return client_area(self.shot(), *viewer.latest.client)

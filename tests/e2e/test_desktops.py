@@ -97,12 +97,17 @@ def loses(session, compositor, viewer):
     ends_within_2_s_saying_so(viewer, (time.monotonic() - began) * 1000, compositor.display, wayland=True)
 
 
+def stays_idle(viewer, when):
+    """No frames and no processor time over 1 s of the loop's wait."""
+    ticks, frames = viewer.idle_ticks(1.0)
+    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s {when}"
+
+
 def another_client_stops_the_frames(viewer, compositor):
     lines = viewer.sync_index()
     compositor.client(["weston-flower"], "weston-flower")
     viewer.wait_state(lambda s: not s.active, "weston-flower did not take the focus", since=lines)
-    ticks, frames = viewer.idle_ticks(1.0)
-    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while weston-flower had the focus"
+    stays_idle(viewer, "while weston-flower had the focus")
 
 
 def test_labwc(session):
@@ -120,8 +125,7 @@ def test_labwc(session):
     lines = viewer.sync_index()
     labwc.toplevel("minimize")
     viewer.wait_state(lambda s: not s.active, "minimised, the viewer stayed active", since=lines)
-    ticks, frames = viewer.idle_ticks(1.0)
-    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"
+    stays_idle(viewer, "while minimised")
     labwc.toplevel("focus")
     viewer.drawing(10, "no frames once restored")
     labwc.toplevel("close")
@@ -189,8 +193,7 @@ def test_nested_compositors(session, name):
     lines = third.sync_index()
     compositor.keys("super+h" if name == "mutter" else "super+Next")
     third.wait_state(lambda s: not s.active, "minimised, the viewer stayed active", since=lines)
-    ticks, frames = third.idle_ticks(1.0)
-    assert (ticks, frames) <= (1, 0), f"{ticks} ticks and {frames} frames in 1 s while minimised"
+    stays_idle(third, "while minimised")
     loses(session, compositor, third)
 
 
